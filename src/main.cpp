@@ -1,1 +1,30 @@
-int main() { return 0; }
+// zebvora: the terminal program. The whole run lives in runMainProgram; this file only connects
+// it to the real terminal and the current directory.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "platform/terminal_console.h"
+#include "shell/main_program.h"
+#include "workbench.h"
+
+int main() {
+  std::string error;
+  std::unique_ptr<zv::TerminalConsole> console = zv::TerminalConsole::open(error);
+  if (!console) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  int status = 1;
+  try {
+    zv::Workbench wb(*console, std::filesystem::current_path());
+    status = zv::runMainProgram(wb);
+  } catch (const std::exception& e) {
+    console->close();
+    std::fprintf(stderr, "zebvora: %s\n", e.what());
+    return 1;
+  }
+  console->close();
+  return status;
+}

@@ -1,0 +1,99 @@
+#include "platform/memory_console.h"
+
+#include <chrono>
+
+namespace zv {
+
+namespace {
+
+constexpr int kHangUpEntry = -1;
+
+int64_t secondsOf(const ClockReading& r) {
+  using namespace std::chrono;
+  const sys_days day = year_month_day{year{r.year}, month{static_cast<unsigned>(r.month)},
+                                      std::chrono::day{static_cast<unsigned>(r.day)}};
+  return day.time_since_epoch().count() * 86400LL + r.hour * 3600LL + r.minute * 60LL + r.second;
+}
+
+}  // namespace
+
+MemoryConsole::MemoryConsole(int mode) {
+  setVideoMode(mode);
+  setClock(ClockReading{2026, 12, 22, 10, 30, 0, 0});
+}
+
+MemoryConsole& MemoryConsole::type(std::string_view text) {
+  for (char c : text) script_.push_back(static_cast<uint8_t>(c));
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::press(int scanCode) {
+  script_.push_back(0);
+  script_.push_back(scanCode);
+  return *this;
+}
+
+MemoryConsole& MemoryConsole::alt(char letter) { return press(key::altLetter(letter)); }
+
+MemoryConsole& MemoryConsole::hangUp() {
+  script_.push_back(kHangUpEntry);
+  return *this;
+}
+
+int MemoryConsole::getRawKey() {
+  if (script_.empty())
+    throw KeysExhausted("the program waits for a key but the test script has no keys left");
+  const int k = script_.front();
+  if (k == kHangUpEntry) throw ConsoleClosed("terminal hung up", 1);
+  script_.pop_front();
+  ++keysRead_;
+  return k;
+}
+
+void MemoryConsole::setClock(const ClockReading& reading) {
+  startSeconds_ = secondsOf(reading);
+  startHundredths_ = reading.hundredths;
+  elapsed_ = 0;
+}
+
+ClockReading MemoryConsole::now() {
+  using namespace std::chrono;
+  const int64_t totalHundredths = startHundredths_ + elapsed_;
+  const int64_t seconds = startSeconds_ + totalHundredths / 100;
+  const sys_days day{days{seconds / 86400}};
+  const year_month_day ymd{day};
+  const int64_t inDay = seconds % 86400;
+  ClockReading r;
+  r.year = static_cast<int>(ymd.year());
+  r.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  r.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  r.hour = static_cast<int>(inDay / 3600);
+  r.minute = static_cast<int>(inDay / 60 % 60);
+  r.second = static_cast<int>(inDay % 60);
+  r.hundredths = static_cast<int>(totalHundredths % 100);
+  return r;
+}
+
+void MemoryConsole::sleepHundredths(int64_t hundredths) {
+  if (hundredths > 0) elapsed_ += hundredths;
+}
+
+std::string MemoryConsole::rowText(int row, int p) const {
+  const TextPage& pg = p < 0 ? visible() : page(p);
+  std::string s;
+  for (const Cell& c : pg.at(static_cast<size_t>(row))) s.push_back(static_cast<char>(c.ch));
+  return s;
+}
+
+std::string MemoryConsole::rowTrimmed(int row, int p) const {
+  std::string s = rowText(row, p);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+uint8_t MemoryConsole::attrAt(int row, int col, int p) const {
+  const TextPage& pg = p < 0 ? visible() : page(p);
+  return pg.at(static_cast<size_t>(row)).at(static_cast<size_t>(col)).attr;
+}
+
+}  // namespace zv

@@ -1,0 +1,60 @@
+#pragma once
+// The console the tests drive: keys come from a script, the clock is virtual (a sleep advances it
+// at once), beeps are counted and the screen cells can be read back.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+
+namespace zv {
+
+// Raised when a key is wanted and the script has none left: a test failure, never a hang.
+class KeysExhausted : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+class MemoryConsole : public Console {
+ public:
+  explicit MemoryConsole(int videoMode = kColourTextMode);
+
+  // Script. type() queues ordinary keys byte by byte; press() queues an extended key by scan code.
+  MemoryConsole& type(std::string_view text);
+  MemoryConsole& press(int scanCode);
+  MemoryConsole& enter() { return type("\r"); }
+  MemoryConsole& alt(char letter);
+  // The next key wait reports the terminal as closed (as a hang-up would).
+  MemoryConsole& hangUp();
+  size_t pendingKeys() const { return script_.size(); }
+
+  int getRawKey() override;
+  ClockReading now() override;
+  void sleepHundredths(int64_t hundredths) override;
+  void beep() override { ++beeps_; }
+
+  void setClock(const ClockReading& reading);
+  int64_t elapsedHundredths() const { return elapsed_; }
+  int beeps() const { return beeps_; }
+  int keysRead() const { return keysRead_; }
+
+  // The characters of one row of a page (the visible page when page is -1), as bytes.
+  std::string rowText(int row, int page = -1) const;
+  // The same with trailing blanks removed.
+  std::string rowTrimmed(int row, int page = -1) const;
+  uint8_t attrAt(int row, int col, int page = -1) const;
+
+ private:
+  // A scripted entry: a byte, or -1 for a hang-up.
+  std::deque<int> script_;
+  int64_t startSeconds_ = 0;  // seconds since 1970-01-01 of the clock's start
+  int startHundredths_ = 0;
+  int64_t elapsed_ = 0;       // hundredths slept since the start
+  int beeps_ = 0;
+  int keysRead_ = 0;
+};
+
+}  // namespace zv

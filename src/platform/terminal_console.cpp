@@ -1,0 +1,279 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal_console.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+
+namespace zv {
+
+namespace {
+
+// PC colour numbers (blue = 1, red = 4) against the terminal's (red = 1, blue = 4).
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& error) {
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
+  if (!console->start(error)) return nullptr;
+  return console;
+}
+
+TerminalConsole::~TerminalConsole() { close(); }
+
+bool TerminalConsole::start(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "zebvora: standard input and output must be a terminal";
+    return false;
+  }
+  // Only the character type follows the user's locale: numbers are always written with a point.
+  std::setlocale(LC_CTYPE, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  // SIGTERM and hang-ups arrive through a descriptor, so a key wait can answer them in order.
+  const sigset_t stops = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  signalFd_ = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+
+  SCREEN* s = newterm(nullptr, stdout, stdin);
+  if (s == nullptr) {
+    const char* term = std::getenv("TERM");
+    error = std::string("zebvora: cannot drive this terminal (TERM=") + (term ? term : "") + ")";
+    ::close(signalFd_);
+    signalFd_ = -1;
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+    return false;
+  }
+  screen_ = s;
+  set_term(s);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(50);
+  idlok(stdscr, TRUE);  // lets ncurses scroll the terminal instead of redrawing lines
+  for (const BoundSequence& b : boundSequences())
+    define_key(std::string(b.bytes).c_str(), kBoundKeyBase + b.scanCode);
+  if (has_colors()) {
+    start_color();
+    colours_ = true;
+    colourScheme_ = COLORS >= 16 ? 16 : 8;
+  }
+  pairOf_.assign(256, 0);
+  setVideoMode(colours_ ? kColourTextMode : kMonoTextMode);
+  curs_set(1);
+  open_ = true;
+  handleResize();
+  return true;
+}
+
+void TerminalConsole::close() {
+  if (!open_) return;
+  open_ = false;
+  if (!closed_) {
+    attrset(A_NORMAL);
+    erase();
+    refresh();
+  }
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  if (signalFd_ >= 0) ::close(signalFd_);
+  signalFd_ = -1;
+  const sigset_t stops = stopSignals();
+  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+short TerminalConsole::colourPair(int letter, int background) {
+  if (colourScheme_ == 8) letter &= 7;
+  const size_t slot = static_cast<size_t>(background * 16 + letter);
+  if (pairOf_[slot] != 0) return pairOf_[slot];
+  if (pairsMade_ + 1 >= COLOR_PAIRS) return 0;
+  const short fg = static_cast<short>(kCursesColour[letter & 7] + ((letter & 8) != 0 ? 8 : 0));
+  const short pair = ++pairsMade_;
+  init_pair(pair, fg, kCursesColour[background & 7]);
+  pairOf_[slot] = pair;
+  return pair;
+}
+
+void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
+  const int letter = cell.attr & 0x0F;
+  const int background = (cell.attr >> 4) & 0x07;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (colours_) {
+    pair = colourPair(letter, background);
+    if (colourScheme_ == 8 && (letter & 8) != 0) attrs |= A_BOLD;
+  } else {
+    if (background != 0) attrs |= A_REVERSE;
+    if ((letter & 8) != 0) attrs |= A_BOLD;
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(utf8_ ? cp437ToUnicode(cell.ch)
+                                                : static_cast<char32_t>(cp437ToAscii(cell.ch))),
+                     L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
+void TerminalConsole::present() {
+  if (!open_ || closed_) return;
+  if (tooSmall_) {
+    erase();
+    mvprintw(0, 0, "ZEB/vora needs a terminal of at least 80 x 25.");
+    mvprintw(1, 0, "This one is %d x %d: please make the window larger.", COLS, LINES);
+    refresh();
+    return;
+  }
+  if (shownPage_ != visiblePage()) fullRedraw_ = true;
+  const TextPage& pg = visible();
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = pg[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      Cell& was = shown_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (fullRedraw_ || cell != was) {
+        drawCell(r, c, cell);
+        was = cell;
+      }
+    }
+  }
+  fullRedraw_ = false;
+  shownPage_ = visiblePage();
+  move(cursor().row, cursor().col);
+  refresh();
+}
+
+void TerminalConsole::handleResize() {
+  tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
+  fullRedraw_ = true;
+  clearok(curscr, TRUE);
+  erase();
+  present();
+}
+
+void TerminalConsole::reportClosed(const std::string& why, int signal) {
+  closed_ = true;
+  closedWhy_ = why;
+  closedSignal_ = signal;
+  throw ConsoleClosed(why, signal);
+}
+
+bool TerminalConsole::waitForInput(int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  const int r = poll(fds, signalFd_ >= 0 ? 2 : 1, timeoutMs);
+  if (r < 0) {
+    if (errno == EINTR) return true;  // a resize: ncurses has its KEY_RESIZE ready
+    reportClosed("the terminal cannot be read", SIGHUP);
+  }
+  if (r == 0) return false;
+  if (signalFd_ >= 0 && (fds[1].revents & POLLIN) != 0) {
+    signalfd_siginfo info{};
+    const ssize_t n = read(signalFd_, &info, sizeof info);
+    const int sig = n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : SIGTERM;
+    reportClosed(sig == SIGHUP ? "hang-up" : "terminated", sig);
+  }
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) reportClosed("hang-up", SIGHUP);
+  if ((fds[0].revents & POLLIN) != 0) {
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) reportClosed("hang-up", SIGHUP);
+    return true;
+  }
+  return false;
+}
+
+void TerminalConsole::drainInput() {
+  std::vector<PcKey> keys;
+  nodelay(stdscr, TRUE);
+  wint_t wc = 0;
+  int r = 0;
+  while ((r = wget_wch(stdscr, &wc)) != ERR) {
+    if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+      handleResize();
+      continue;
+    }
+    decoder_.feed(TerminalInput{r == KEY_CODE_YES, static_cast<uint32_t>(wc)}, keys);
+  }
+  decoder_.idle(keys);
+  nodelay(stdscr, FALSE);
+  // Keys typed while the window is too small to show the program are not taken.
+  if (!tooSmall_) queue_.insert(queue_.end(), keys.begin(), keys.end());
+}
+
+int TerminalConsole::getRawKey() {
+  if (pendingScan_ >= 0) {
+    const int scan = pendingScan_;
+    pendingScan_ = -1;
+    return scan;
+  }
+  if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
+  for (;;) {
+    if (!queue_.empty()) {
+      const PcKey k = queue_.front();
+      queue_.pop_front();
+      if (!k.extended) return k.code;
+      pendingScan_ = k.code;
+      return 0;
+    }
+    drainInput();
+    if (!queue_.empty()) continue;
+    present();
+    if (waitForInput(-1)) drainInput();
+  }
+}
+
+void TerminalConsole::sleepHundredths(int64_t hundredths) {
+  if (closed_ || !open_) return;
+  present();
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(hundredths * 10);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    if (left.count() <= 0) return;
+    if (waitForInput(static_cast<int>(left.count()))) drainInput();
+  }
+}
+
+ClockReading TerminalConsole::now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  ClockReading r;
+  r.year = local.tm_year + 1900;
+  r.month = local.tm_mon + 1;
+  r.day = local.tm_mday;
+  r.hour = local.tm_hour;
+  r.minute = local.tm_min;
+  r.second = local.tm_sec;
+  r.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+  return r;
+}
+
+void TerminalConsole::beep() {
+  if (open_ && !closed_) ::beep();
+}
+
+}  // namespace zv

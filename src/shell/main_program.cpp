@@ -1,0 +1,46 @@
+#include "shell/main_program.h"
+
+#include "platform/console.h"
+#include "shell/help.h"
+#include "shell/quit_module.h"
+#include "shell/start_up.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+enum MenuEntry : int16_t { Display = 1, Edit, FileManager, Configuration, Analysis, QuitProgram };
+
+void dispatch(Workbench& wb, int16_t choice) {
+  switch (choice) {
+    case FileManager:
+      wb.problem.nameArgument.fill(' ');
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int runMainProgram(Workbench& wb) {
+  wb.screen.onHelp = [&wb](int topic) { showHelp(wb, topic); };
+  try {
+    startUp(wb);
+    int16_t menuChoice = 1;
+    for (;;) {
+      menuChoice = mainMenu(wb, menuChoice);
+      if (menuChoice == QuitProgram) {
+        quitModule(wb);
+        return 0;
+      }
+      dispatch(wb, menuChoice);
+    }
+  } catch (const ConsoleClosed& closed) {
+    emergencyQuit(wb);
+    return 128 + closed.signal();
+  }
+}
+
+}  // namespace zv

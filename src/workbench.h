@@ -1,0 +1,28 @@
+#pragma once
+// Everything that lasts for the whole run, in one object the main program creates and hands to
+// every module by reference. There is no other shared state.
+
+#include <filesystem>
+
+#include "platform/console.h"
+#include "shell/screen/config_settings.h"
+#include "shell/screen/screen.h"
+#include "store/problem_state.h"
+
+namespace zv {
+
+struct Workbench {
+  Workbench(Console& con, std::filesystem::path directory)
+      : console(con), screen(con, config), workDir(std::move(directory)) {}
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  Console& console;
+  ConfigSettings config;
+  Screen screen;
+  ProblemState problem;
+  // Every file the program opens is resolved against this directory.
+  std::filesystem::path workDir;
+};
+
+}  // namespace zv
