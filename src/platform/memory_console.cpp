@@ -75,15 +75,17 @@ ClockReading MemoryConsole::now() {
 }
 
 void MemoryConsole::sleepHundredths(int64_t hundredths) {
+  screensAtSleeps_.push_back(visible());
   if (hundredths > 0) elapsed_ += hundredths;
 }
 
-std::string MemoryConsole::rowText(int row, int p) const {
-  const TextPage& pg = p < 0 ? visible() : page(p);
+std::string MemoryConsole::rowOf(const TextPage& page, int row) {
   std::string s;
-  for (const Cell& c : pg.at(static_cast<size_t>(row))) s.push_back(static_cast<char>(c.ch));
+  for (const Cell& c : page.at(static_cast<size_t>(row))) s.push_back(static_cast<char>(c.ch));
   return s;
 }
+
+std::string MemoryConsole::rowText(int row, int p) const { return rowOf(p < 0 ? visible() : page(p), row); }
 
 std::string MemoryConsole::rowTrimmed(int row, int p) const {
   std::string s = rowText(row, p);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -40,6 +41,9 @@ class MemoryConsole : public Console {
   int64_t elapsedHundredths() const { return elapsed_; }
   int beeps() const { return beeps_; }
   int keysRead() const { return keysRead_; }
+  // The visible page as it stood at the start of each sleep: what a timed message showed.
+  const std::vector<TextPage>& screensAtSleeps() const { return screensAtSleeps_; }
+  static std::string rowOf(const TextPage& page, int row);
 
   // The characters of one row of a page (the visible page when page is -1), as bytes.
   std::string rowText(int row, int page = -1) const;
@@ -55,6 +59,7 @@ class MemoryConsole : public Console {
   int64_t elapsed_ = 0;       // hundredths slept since the start
   int beeps_ = 0;
   int keysRead_ = 0;
+  std::vector<TextPage> screensAtSleeps_;
 };
 
 }  // namespace zv

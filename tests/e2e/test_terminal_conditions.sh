@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The program refuses to run without a terminal, waits for a small window to grow, and on
+# SIGTERM gives the terminal back and ends.
+. "$(dirname "$0")/lib.sh"
+
+# Not a terminal: one line on stderr and status 2.
+set +e
+"$BIN" < /dev/null > "$WORK/out" 2> "$WORK/err"
+status=$?
+set -e
+[ "$status" = 2 ] || fail "without a terminal: status $status, expected 2"
+[ "$(wc -l < "$WORK/err")" = 1 ] || fail "without a terminal: expected one line on stderr"
+grep -q "terminal" "$WORK/err" || fail "the stderr line does not say what is wrong"
+
+# Too small: a message, then the program once the window is large enough.
+start 70 20
+wait_for "needs a terminal of at least 80 x 25"
+tm resize-window -t zv -x 80 -y 25
+wait_for "Welcome to ZEB/vora"
+
+keys x y z Enter
+wait_for "Select Main Option for Problem : XYZ"
+kill -TERM "$(program_pid)"
+status=$(exit_status)
+[ "$status" = 143 ] || fail "after SIGTERM: status $status, expected 143"
+expect_terminal_restored
+echo ok

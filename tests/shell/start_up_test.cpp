@@ -1,0 +1,66 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_bench.h"
+
+namespace zv {
+namespace {
+
+std::string pidOf(const test::TestBench& t) { return std::string(t.wb.problem.pid()); }
+
+TEST(StartUp, WelcomeScreenAndQuestion) {
+  test::TestBench t;
+  EXPECT_THROW(startUp(t.wb), KeysExhausted);
+  EXPECT_EQ(t.row(0), "Welcome to ZEB/vora");
+  EXPECT_EQ(t.row(2), "alt-h can be used to obtain help");
+  EXPECT_EQ(t.row(3), "alt-x aborts an operation");
+  EXPECT_EQ(t.row(4), "The Space Bar selects option");
+  EXPECT_EQ(t.attr(4, 0), 0x70);
+  EXPECT_EQ(t.row(10), "Please enter the Problem Identification (1-3 char.) :");
+  EXPECT_EQ(t.row(12), "(Help is Available)");
+  EXPECT_EQ(t.console.cursor().col, 54);
+}
+
+TEST(StartUp, ProblemIdIsUpperCasedPaddedOrCut) {
+  struct Case {
+    const char* typed;
+    const char* pid;
+  } cases[] = {{"ab\r", "AB "}, {"abcd\r", "ABC"}, {"x\r", "X  "}, {"m$1\r", "M$1"}, {"ab c\r", "AB "}};
+  for (const Case& c : cases) {
+    test::TestBench t;
+    t.console.type(c.typed);
+    startUp(t.wb);
+    EXPECT_EQ(pidOf(t), c.pid) << c.typed;
+  }
+}
+
+TEST(StartUp, RefusedAnswersAreReportedAndAskedAgain) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    const char* message;
+  } cases[] = {
+      {"empty", "\r", "Null PID is not allowed, re-enter"},
+      {"blanks", "   \r", "Null PID is not allowed, re-enter"},
+      {"alt-x", std::string("a") + '\0' + char(45), "Null PID is not allowed, re-enter"},
+      {"slash", "a/b\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
+      {"dot", ".\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
+      {"leading blank", " ab\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
+      {"control character", "a\tb\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    t.console.type(c.typed).type("ok\r");
+    startUp(t.wb);
+    EXPECT_EQ(pidOf(t), "OK ") << c.what;
+    ASSERT_EQ(t.console.screensAtSleeps().size(), 1u) << c.what;
+    const TextPage& during = t.console.screensAtSleeps()[0];
+    EXPECT_EQ(MemoryConsole::rowOf(during, 14).substr(0, std::string(c.message).size()), c.message) << c.what;
+    EXPECT_EQ(during[14][0].attr, 0x70) << c.what;
+    EXPECT_EQ(t.console.elapsedHundredths(), 200) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zv
