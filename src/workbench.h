@@ -8,6 +8,7 @@
 #include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
+#include "store/store.h"
 
 namespace zv {
 
@@ -21,6 +22,7 @@ struct Workbench {
   ConfigSettings config;
   Screen screen;
   ProblemState problem;
+  Store store;
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
 };

@@ -32,8 +32,8 @@ int runMainProgram(Workbench& wb) {
     for (;;) {
       menuChoice = mainMenu(wb, menuChoice);
       if (menuChoice == QuitProgram) {
-        quitModule(wb);
-        return 0;
+        if (quitModule(wb)) return 0;
+        continue;
       }
       dispatch(wb, menuChoice);
     }

@@ -1,5 +1,12 @@
 #include "shell/quit_module.h"
 
+#include <array>
+
+#include "platform/work_directory.h"
+#include "shell/screen/text_tools.h"
+#include "store/capture_file.h"
+#include "store/matrix_file.h"
+#include "store/restart_file.h"
 #include "workbench.h"
 
 namespace zv {
@@ -14,7 +21,43 @@ bool answeredYes(Screen& s, int row, std::string_view question) {
   return !f.aborted && f.intValue > 0 && s.inputLine.at(1) == 'Y';
 }
 
-void resetScreen(Screen& s) {
+// Deletes every file of the problem: its own files by their flags and every matrix file.
+void deleteProblem(Workbench& wb) {
+  static constexpr std::array<std::string_view, 4> kOwnFiles = {"RST", "CMD", "BAK", "OUT"};
+  for (size_t k = 0; k < kOwnFiles.size(); ++k) {
+    if (wb.problem.fileFlags[k] == 'N') continue;
+    if (const auto name = buildFileName(wb.problem.pid(), 3, kOwnFiles[k])) removeFile(wb.workDir, *name);
+  }
+  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
+    const MatrixSlot& m = wb.store.directory.slot(s);
+    if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
+  }
+}
+
+// Writes the restart file and every matrix whose file is missing or out of date; true when all
+// of it was written.
+bool keepProblem(Workbench& wb) {
+  bool ok = writeRestartFile(wb);
+  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
+    MatrixSlot& m = wb.store.directory.slot(s);
+    DirectoryRecord& r = m.record;
+    if (r.fileState < 0 || r.fileState == file_state::Unverified || r.poolIndex == 0) continue;
+    ok = writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols) && ok;
+  }
+  return ok;
+}
+
+void deleteScratchFiles(Workbench& wb) {
+  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
+    const MatrixSlot& m = wb.store.directory.slot(s);
+    if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
+  }
+}
+
+void endRun(Workbench& wb) {
+  closeCapture(wb);
+  deleteScratchFiles(wb);
+  Screen& s = wb.screen;
   s.setDisplayPage(0);
   s.clearScreen(7, 0);
   s.setCursor(0, 0);
@@ -23,15 +66,24 @@ void resetScreen(Screen& s) {
 
 }  // namespace
 
-void quitModule(Workbench& wb) {
+bool quitModule(Workbench& wb) {
   Screen& s = wb.screen;
   s.clearScreen(s.letter(), s.background());
   const bool remove = answeredYes(s, 1, "Do You Want to DELETE Restart Information ? %") &&
                       answeredYes(s, 3, "Are You SURE ??? %");
-  (void)remove;
-  resetScreen(s);
+  if (remove) {
+    deleteProblem(wb);
+  } else if (!keepProblem(wb)) {
+    s.flashMessage(24, 0, "Not every file of the problem could be written: the program goes on%", 5);
+    return false;
+  }
+  endRun(wb);
+  return true;
 }
 
-void emergencyQuit(Workbench& wb) { resetScreen(wb.screen); }
+void emergencyQuit(Workbench& wb) {
+  keepProblem(wb);
+  endRun(wb);
+}
 
 }  // namespace zv

@@ -6,9 +6,11 @@ namespace zv {
 
 struct Workbench;
 
-void quitModule(Workbench& wb);
+// True when the run ends. False when the problem could not be kept (a file could not be
+// written): the user has been told and is back in the program with nothing lost.
+bool quitModule(Workbench& wb);
 
-// The end of a run that the user did not ask for (hang-up, SIGTERM): everything is kept.
+// The end of a run the user did not ask for (hang-up, SIGTERM): the problem is kept.
 void emergencyQuit(Workbench& wb);
 
 }  // namespace zv

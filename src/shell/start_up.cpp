@@ -1,8 +1,15 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/keys.h"
+#include "platform/work_directory.h"
 #include "shell/screen/text_tools.h"
+#include "store/capture_file.h"
+#include "store/matrix_file.h"
+#include "store/restart_file.h"
+#include "store/store_services.h"
 #include "workbench.h"
 
 namespace zv {
@@ -10,6 +17,7 @@ namespace zv {
 namespace {
 
 constexpr int kPidHelp = 12;
+constexpr int kFirstNoteRow = 5;
 
 void showWelcome(Screen& s) {
   const int fg = s.letter();
@@ -27,11 +35,9 @@ void refuse(Screen& s, std::string_view message) {
   s.waitFor(2);
 }
 
-}  // namespace
-
 // Asks for the problem identification until an acceptable one is typed; returns the key that
 // ended the field.
-static int16_t askProblemId(Workbench& wb) {
+int16_t askProblemId(Workbench& wb) {
   Screen& s = wb.screen;
   for (;;) {
     showWelcome(s);
@@ -49,15 +55,171 @@ static int16_t askProblemId(Workbench& wb) {
       continue;
     }
     wb.problem.problemId.fill(' ');
-    for (size_t i = 0; i < typed.size(); ++i) wb.problem.problemId[i] = typed[i];
+    std::copy(typed.begin(), typed.end(), wb.problem.problemId.begin());
     return f.endKey;
   }
 }
 
-void startUp(Workbench& wb) {
+// The notes of the start-up (dropped restart records, files that cannot be used), one per row
+// from row 5 down; the last row takes every further note.
+class StartUpNotes {
+ public:
+  explicit StartUpNotes(Workbench& wb) : wb_(wb) {}
+  void add(const std::string& text, bool withBeep) {
+    if (withBeep) wb_.screen.beep();
+    wb_.screen.showText(0, row_, 0, wb_.screen.letter(), wb_.screen.background(), text + "%");
+    row_ = std::min(row_ + 1, 24);
+    ++count_;
+  }
+  // Gives the user time to read them.
+  void finish() {
+    if (count_ > 0) wb_.screen.waitFor(5);
+  }
+
+ private:
+  Workbench& wb_;
+  int row_ = kFirstNoteRow;
+  int count_ = 0;
+};
+
+void setDefaults(Workbench& wb) {
   wb.config = ConfigSettings{};
   wb.problem = ProblemState{};
-  askProblemId(wb);
+  wb.store.state = StoreState{};
+  stampNow(wb, 3);
+  wb.screen.captureOn = false;
+  wb.store.state.startupVideoMode = static_cast<int16_t>(wb.screen.getVideoMode().mode);
+  wb.store.state.capacity = kPoolSize;
+  wb.store.pool.values.fill(0.0);
+}
+
+void reserveCommandAreas(StoreState& st) {
+  st.baseA = st.capacity - 25;
+  st.baseB = st.capacity - 125;
+  st.baseC = st.capacity - 175;
+  st.capacity -= 175;
+}
+
+void resetSlots(Workbench& wb) {
+  MatrixDirectory& dir = wb.store.directory;
+  for (int16_t s = 1; s <= kLastScratchSlot; ++s) {
+    dir.slot(s) = MatrixSlot{};
+    dir.record(s).fileState = file_state::Unverified;
+  }
+  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
+    dir.slot(s).name = scratchName(s);
+    dir.record(s).fileState = file_state::MemoryOnly;
+  }
+  wb.problem.fileFlags.fill('N');
+}
+
+// Fills user slots from the files of the working directory: NAME.PID files are the problem's
+// matrices, PID.RST/CMD/BAK/OUT set the file flags.
+void readListing(Workbench& wb, StartUpNotes& notes) {
+  const std::string pid(wb.problem.pid());
+  StoreState& st = wb.store.state;
+  int leftOut = 0;
+  static constexpr std::array<std::string_view, 4> kOwnFiles = {"RST", "CMD", "BAK", "OUT"};
+  for (const ListedFile& f : listWorkDirectory(wb.workDir)) {
+    if (padTo(f.extension, 3) == pid) {
+      if (!isNameText(f.base)) continue;  // no name of this program; left alone
+      if (st.matrixCount == kUserSlots) {
+        ++leftOut;
+        continue;
+      }
+      ++st.matrixCount;
+      wb.store.directory.slot(st.matrixCount).name = makeName(f.base);
+    } else if (padTo(f.base, 8).substr(0, 3) == pid) {
+      for (size_t k = 0; k < kOwnFiles.size(); ++k) {
+        if (padTo(f.extension, 3) == kOwnFiles[k]) {
+          wb.problem.fileFlags[k] = 'Y';
+          break;
+        }
+      }
+    }
+  }
+  if (leftOut > 0)
+    notes.add(std::to_string(leftOut) + " more matrix files of problem " + std::string(trimRight(pid)) +
+                  " are left out: a problem holds 100 matrices",
+              true);
+}
+
+void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
+  const RestartContents c = readRestartFile(wb);
+  if (c.damaged)
+    notes.add("Restart file " + buildFileName(wb.problem.pid(), 3, "RST").value_or("") +
+                  " is damaged; only its readable part is used",
+              true);
+  if (c.settingsRead) {
+    wb.config.letterColour = c.letterColour;
+    wb.config.backgroundColour = c.backgroundColour;
+    wb.config.linesPerPage = c.linesPerPage;
+    wb.config.columnsPerPage = c.columnsPerPage;
+    wb.problem.formFeedChar = c.formFeedChar;
+  }
+  for (const RestartRecord& r : c.records) {
+    const int16_t slot = findMatrix(wb.store.directory, wb.store.state.matrixCount, r.name);
+    if (slot != 0) {
+      wb.store.directory.record(slot) = r.record;
+    } else {
+      notes.add("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped", true);
+    }
+  }
+}
+
+// Checks every listed matrix that no restart record described against its file, and packs the
+// kept slots to the front.
+void verifySlots(Workbench& wb, StartUpNotes& notes) {
+  StoreState& st = wb.store.state;
+  MatrixDirectory& dir = wb.store.directory;
+  int16_t kept = 0;
+  for (int16_t s = 1; s <= st.matrixCount; ++s) {
+    MatrixSlot& m = dir.slot(s);
+    bool keep = true;
+    if (m.record.fileState == file_state::Unverified) {
+      const std::string fileName = matrixFileName(wb, m.name);
+      MatrixName stored{};
+      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record);
+      if (check == HeaderCheck::Unreadable || check == HeaderCheck::DamagedName) {
+        notes.add("File " + fileName + " cannot be read as a matrix; it is left out", true);
+        keep = false;
+      } else if (stored != m.name) {
+        keep = false;  // another matrix's file under this name: left alone
+      } else if (nameView(m.name).substr(0, 2) == "M$") {
+        removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
+        keep = false;
+      } else if (check == HeaderCheck::DamagedHeader) {
+        notes.add("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out", true);
+        keep = false;
+      }
+    }
+    if (!keep) continue;
+    ++kept;
+    if (kept != s) dir.slot(kept) = m;
+    DirectoryRecord& r = dir.record(kept);
+    r.poolIndex = 0;
+    r.fileState = file_state::OnFile;
+    r.pinned = 0;  // pins of a run that ended without its quit step mean nothing now
+  }
+  st.matrixCount = kept;
+  for (int16_t s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
+}
+
+}  // namespace
+
+void startUp(Workbench& wb) {
+  setDefaults(wb);
+  const int16_t endKey = askProblemId(wb);
+  StartUpNotes notes(wb);
+  if (endKey == key::ShiftF5 && !startCapture(wb))
+    notes.add("The capture file KKK.KKK cannot be created; capture stays off", true);
+  reserveCommandAreas(wb.store.state);
+  resetSlots(wb);
+  readListing(wb, notes);
+  if (wb.problem.fileFlags[0] == 'Y') applyRestartFile(wb, notes);
+  verifySlots(wb, notes);
+  notes.finish();
+  if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);
 }
 
 }  // namespace zv

@@ -228,9 +228,7 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
     if (valid) return result;
 
     beep();
-    showText(0, 24, 65, this->background(), this->letter(), "INVALID INPUT%");
-    waitFor(3);
-    showText(-1, 24, 65, this->letter(), this->background(), " ");
+    flashMessage(24, 65, "INVALID INPUT%", 3);
     if (count > 0) showText(count, r0, c0 + 1, letter, background, " ");
     setCursor(r0, c0);
     count = 0;
@@ -240,6 +238,12 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
 
 void Screen::waitFor(int duration) {
   console_.sleepHundredths(duration >= 0 ? static_cast<int64_t>(duration) * 100 : -static_cast<int64_t>(duration));
+}
+
+void Screen::flashMessage(int row, int column, std::string_view text, int duration) {
+  showText(0, row, column, background(), letter(), text);
+  waitFor(duration);
+  showText(-1, row, column, letter(), background(), " ");
 }
 
 }  // namespace zv

@@ -84,6 +84,8 @@ class Screen {
                           int background, int helpTopic, int16_t clearWidth = 0);
   // duration >= 0: seconds; < 0: hundredths of a second.
   void waitFor(int duration);
+  // A status or error message: shown in reverse colours for `duration` (as waitFor), then erased.
+  void flashMessage(int row, int column, std::string_view text, int duration);
 
   // Shared text buffer and remembered widths.
   InputLine inputLine;

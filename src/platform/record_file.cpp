@@ -1,0 +1,166 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+std::string lastError() { return std::strerror(errno); }
+
+bool writeMarked(std::FILE* f, std::span<const uint8_t> record) {
+  uint8_t marker[4];
+  putLe32(marker, static_cast<int32_t>(record.size()));
+  return std::fwrite(marker, 1, 4, f) == 4 &&
+         (record.empty() || std::fwrite(record.data(), 1, record.size(), f) == record.size()) &&
+         std::fwrite(marker, 1, 4, f) == 4;
+}
+
+}  // namespace
+
+void putLeDouble(uint8_t* p, double v) {
+  const auto bits = std::bit_cast<uint64_t>(v);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+double getLeDouble(const uint8_t* p) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+RecordFileWriter::~RecordFileWriter() { discard(); }
+
+void RecordFileWriter::discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temp_, ec);
+    temp_.clear();
+  }
+}
+
+bool RecordFileWriter::open(const std::filesystem::path& target) {
+  discard();
+  target_ = target;
+  failed_ = false;
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    error_ = lastError();
+    failed_ = true;
+    return false;
+  }
+  fchmod(fd, 0644);
+  temp_ = pattern;
+  file_ = fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    ::close(fd);
+    error_ = lastError();
+    failed_ = true;
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool RecordFileWriter::write(std::span<const uint8_t> record) {
+  if (file_ == nullptr || failed_) return false;
+  if (!writeMarked(file_, record)) {
+    error_ = lastError();
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool RecordFileWriter::commit() {
+  if (file_ == nullptr || failed_) {
+    discard();
+    return false;
+  }
+  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  if (!flushed) error_ = lastError();
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!flushed || !closed) {
+    if (closed) error_ = lastError();
+    discard();
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp_, target_, ec);
+  if (ec) {
+    error_ = ec.message();
+    discard();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+bool RecordFileAppender::create(const std::filesystem::path& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "wb");
+  return file_ != nullptr;
+}
+
+bool RecordFileAppender::append(std::span<const uint8_t> record) {
+  if (file_ == nullptr) return false;
+  return writeMarked(file_, record) && std::fflush(file_) == 0;
+}
+
+void RecordFileAppender::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+RecordFileReader::~RecordFileReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool RecordFileReader::open(const std::filesystem::path& path) {
+  if (file_ != nullptr) std::fclose(file_);
+  damaged_ = false;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  remaining_ = ec ? 0 : static_cast<int64_t>(size);
+  return true;
+}
+
+RecordStatus RecordFileReader::next(std::vector<uint8_t>& record) {
+  if (file_ == nullptr || damaged_) return RecordStatus::Damaged;
+  if (remaining_ == 0) return RecordStatus::End;
+  uint8_t head[4];
+  uint8_t tail[4];
+  if (remaining_ < 8 || std::fread(head, 1, 4, file_) != 4) {
+    damaged_ = true;
+    return RecordStatus::Damaged;
+  }
+  const int32_t n = getLe32(head);
+  if (n < 0 || n > remaining_ - 8) {
+    damaged_ = true;
+    return RecordStatus::Damaged;
+  }
+  record.resize(static_cast<size_t>(n));
+  if ((n > 0 && std::fread(record.data(), 1, record.size(), file_) != record.size()) ||
+      std::fread(tail, 1, 4, file_) != 4 || getLe32(tail) != n) {
+    damaged_ = true;
+    return RecordStatus::Damaged;
+  }
+  remaining_ -= 8 + static_cast<int64_t>(n);
+  return RecordStatus::Ok;
+}
+
+}  // namespace zv

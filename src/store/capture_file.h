@@ -1,0 +1,15 @@
+#pragma once
+// The screen capture file KKK.KKK: with capture on, every alt-z appends an image of the screen.
+
+namespace zv {
+
+struct Workbench;
+
+// Creates the capture file (replacing an older one), gives the top 500 pool elements to the
+// capture buffer and connects alt-z. False when the file cannot be created (capture stays off).
+bool startCapture(Workbench& wb);
+// Appends one image record of the visible screen.
+void captureImage(Workbench& wb);
+void closeCapture(Workbench& wb);
+
+}  // namespace zv

@@ -1,0 +1,201 @@
+#include "store/matrix_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "platform/work_directory.h"
+#include "shell/screen/text_tools.h"
+#include "store/value_pool.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 18;
+constexpr size_t kRunHeadBytes = 6;
+constexpr int kMessageSeconds = 3;
+
+struct Header {
+  int32_t dateStamp, timeStamp, usedTerms;
+  int16_t rows, cols, form;
+};
+
+bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
+  if (r.size() != kHeaderBytes) return false;
+  h.dateStamp = getLe32(&r[0]);
+  h.timeStamp = getLe32(&r[4]);
+  h.usedTerms = getLe32(&r[8]);
+  h.rows = getLe16(&r[12]);
+  h.cols = getLe16(&r[14]);
+  h.form = getLe16(&r[16]);
+  return h.rows >= 1 && h.cols >= 1 && static_cast<int32_t>(h.rows) * h.cols <= kPoolSize;
+}
+
+void applyHeader(const Header& h, DirectoryRecord& record) {
+  record.dateStamp = h.dateStamp;
+  record.timeStamp = h.timeStamp;
+  record.usedTerms = h.usedTerms;
+  record.rows = h.rows;
+  record.cols = h.cols;
+  record.form = h.form;
+  record.size = static_cast<int32_t>(h.rows) * h.cols;
+}
+
+void matrixMessage(Workbench& wb, const MatrixName& name, std::string_view what) {
+  wb.screen.flashMessage(24, 0, "Matrix " + std::string(nameView(name)) + std::string(what) + "%", kMessageSeconds);
+}
+
+// Writes one run head and its values.
+bool writeRun(RecordFileWriter& out, int16_t column, int16_t firstRow, const double* values, int16_t count) {
+  uint8_t head[kRunHeadBytes];
+  putLe16(&head[0], column);
+  putLe16(&head[2], firstRow);
+  putLe16(&head[4], count);
+  std::vector<uint8_t> body(static_cast<size_t>(count) * 8);
+  for (int16_t k = 0; k < count; ++k) putLeDouble(&body[static_cast<size_t>(k) * 8], values[k]);
+  return out.write(head) && out.write(body);
+}
+
+}  // namespace
+
+MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
+  MatrixStatus st;
+  st.form = rows != cols ? matrix_form::Rectangular : matrix_form::Square;
+  bool symmetric = true;
+  auto a = [&](int i, int j) { return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + (i - 1)]; };
+  for (int j = 1; j <= rows; ++j) {
+    for (int i = 1; i <= cols; ++i) {
+      if (a(j, i) != 0.0) ++st.nonzeroCount;
+      if (st.form == matrix_form::Square && symmetric && i > j) {
+        const double d = std::fabs(a(j, i) - a(i, j));
+        const double s = std::fabs(a(j, i)) + std::fabs(a(i, j));
+        if (s != 0.0 && d / s >= 1e-15) symmetric = false;
+      }
+    }
+  }
+  if (st.form == matrix_form::Square && symmetric) st.form = matrix_form::Symmetric;
+  return st;
+}
+
+std::string matrixFileName(const Workbench& wb, const MatrixName& name) {
+  return buildFileName(nameView(name), 8, wb.problem.pid()).value_or("");
+}
+
+bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, const double* values,
+                     int16_t rows, int16_t cols) {
+  const std::string fileName = matrixFileName(wb, name);
+  if (fileName.empty()) {
+    matrixMessage(wb, name, " cannot be written: its name cannot name a file");
+    return false;
+  }
+  RecordFileWriter out;
+  bool ok = out.open(wb.workDir / fileName);
+  if (ok) {
+    std::vector<uint8_t> header(kHeaderBytes);
+    putLe32(&header[0], record.dateStamp);
+    putLe32(&header[4], record.timeStamp);
+    putLe32(&header[8], record.usedTerms);
+    putLe16(&header[12], rows);
+    putLe16(&header[14], cols);
+    putLe16(&header[16], record.form);
+    ok = out.write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(name.data()), name.size())) &&
+         out.write(header);
+  }
+  for (int16_t j = 1; ok && j <= cols; ++j) {
+    const double* col = values + static_cast<size_t>(j - 1) * static_cast<size_t>(rows);
+    int16_t i = 1;
+    while (ok && i <= rows) {
+      while (i <= rows && col[i - 1] == 0.0) ++i;
+      if (i > rows) break;
+      const int16_t first = i;
+      int16_t last = i;
+      // A single 0.0 stays inside the run; two in a row end it. At the end of the column the run
+      // ends at the last row, so it may end with one 0.0.
+      int16_t p = static_cast<int16_t>(i + 1);
+      while (p <= rows) {
+        if (col[p - 1] != 0.0) {
+          last = p;
+        } else if (p == rows) {
+          last = p;
+        } else if (col[p] == 0.0) {
+          break;
+        }
+        ++p;
+      }
+      ok = writeRun(out, j, first, col + (first - 1), static_cast<int16_t>(last - first + 1));
+      i = static_cast<int16_t>(last + 1);
+    }
+  }
+  if (ok) {
+    const uint8_t end[kRunHeadBytes] = {0, 0, 0, 0, 0, 0};
+    ok = out.write(end) && out.commit();
+  }
+  if (!ok) {
+    const std::string why = out.error().empty() ? "write error" : out.error();
+    wb.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
+    return false;
+  }
+  record.fileState = file_state::OnFile;
+  return true;
+}
+
+bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, int32_t position) {
+  if (record.rows == 0 || record.cols == 0 || record.usedTerms == 0) {
+    matrixMessage(wb, name, " is undefined");
+    return false;
+  }
+  const std::string fileName = matrixFileName(wb, name);
+  RecordFileReader in;
+  if (fileName.empty() || !fileExists(wb.workDir, fileName) || !in.open(wb.workDir / fileName)) {
+    matrixMessage(wb, name, " does not exist on the directory");
+    return false;
+  }
+  // The whole file is checked before a value reaches the pool.
+  std::vector<uint8_t> r;
+  Header h{};
+  bool ok = in.next(r) == RecordStatus::Ok && in.next(r) == RecordStatus::Ok && decodeHeader(r, h);
+  const int32_t size = ok ? static_cast<int32_t>(h.rows) * h.cols : 0;
+  ok = ok && size == record.size && position >= 1 && position + size - 1 <= kPoolSize;
+  std::vector<double> values(ok ? static_cast<size_t>(size) : 0, 0.0);
+  bool ended = false;
+  while (ok && !ended) {
+    ok = in.next(r) == RecordStatus::Ok && r.size() == kRunHeadBytes;
+    if (!ok) break;
+    const int16_t column = getLe16(&r[0]);
+    const int16_t first = getLe16(&r[2]);
+    const int16_t count = getLe16(&r[4]);
+    if (column == 0) {
+      ended = true;
+      break;
+    }
+    ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
+         in.next(r) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
+    for (int16_t k = 0; ok && k < count; ++k)
+      values[static_cast<size_t>(column - 1) * static_cast<size_t>(h.rows) + static_cast<size_t>(first - 1 + k)] =
+          getLeDouble(&r[static_cast<size_t>(k) * 8]);
+  }
+  if (!ok || !ended) {
+    matrixMessage(wb, name, " has a damaged file, not loaded");
+    return false;
+  }
+  applyHeader(h, record);
+  std::memcpy(wb.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
+  return true;
+}
+
+HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, MatrixName& storedName, DirectoryRecord& record) {
+  RecordFileReader in;
+  if (!in.open(file)) return HeaderCheck::Unreadable;
+  std::vector<uint8_t> r;
+  if (in.next(r) != RecordStatus::Ok || r.size() != storedName.size()) return HeaderCheck::DamagedName;
+  std::memcpy(storedName.data(), r.data(), storedName.size());
+  Header h{};
+  if (in.next(r) != RecordStatus::Ok || !decodeHeader(r, h)) return HeaderCheck::DamagedHeader;
+  applyHeader(h, record);
+  return HeaderCheck::Ok;
+}
+
+}  // namespace zv

@@ -1,0 +1,110 @@
+#include "store/restart_file.h"
+
+#include <cstring>
+
+#include "platform/record_file.h"
+#include "shell/screen/text_tools.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kSettingsBytes = 9;
+constexpr size_t kCountBytes = 2;
+constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
+
+std::string restartFileName(const Workbench& wb) { return buildFileName(wb.problem.pid(), 3, "RST").value_or(""); }
+
+// A record that could describe a matrix of this program.
+bool plausible(const DirectoryRecord& r) {
+  return r.rows >= 1 && r.cols >= 1 && r.size == static_cast<int32_t>(r.rows) * r.cols && r.usedTerms >= 0 &&
+         r.usedTerms <= r.size && r.form >= matrix_form::Rectangular && r.form <= matrix_form::Symmetric;
+}
+
+}  // namespace
+
+bool writeRestartFile(Workbench& wb) {
+  const std::string fileName = restartFileName(wb);
+  RecordFileWriter out;
+  bool ok = !fileName.empty() && out.open(wb.workDir / fileName);
+  uint8_t settings[kSettingsBytes];
+  putLe16(&settings[0], wb.config.letterColour);
+  putLe16(&settings[2], wb.config.backgroundColour);
+  putLe16(&settings[4], wb.config.linesPerPage);
+  putLe16(&settings[6], wb.config.columnsPerPage);
+  settings[8] = static_cast<uint8_t>(wb.problem.formFeedChar);
+  uint8_t count[kCountBytes];
+  putLe16(count, wb.store.state.matrixCount);
+  ok = ok && out.write(settings) && out.write(count);
+  for (int16_t s = 1; ok && s <= wb.store.state.matrixCount; ++s) {
+    const MatrixSlot& m = wb.store.directory.slot(s);
+    uint8_t rec[kMatrixRecordBytes];
+    std::memcpy(rec, m.name.data(), 8);
+    const auto encoded = m.record.encode();
+    std::memcpy(rec + 8, encoded.data(), encoded.size());
+    ok = out.write(rec);
+  }
+  ok = ok && out.commit();
+  if (!ok) {
+    wb.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
+  }
+  return ok;
+}
+
+RestartContents readRestartFile(const Workbench& wb) {
+  RestartContents c;
+  const std::string fileName = restartFileName(wb);
+  RecordFileReader in;
+  if (fileName.empty() || !in.open(wb.workDir / fileName)) {
+    c.damaged = true;
+    return c;
+  }
+  std::vector<uint8_t> r;
+  if (in.next(r) != RecordStatus::Ok || r.size() != kSettingsBytes) {
+    c.damaged = true;
+    return c;
+  }
+  const int16_t letter = getLe16(&r[0]);
+  const int16_t background = getLe16(&r[2]);
+  const int16_t lines = getLe16(&r[4]);
+  const int16_t columns = getLe16(&r[6]);
+  // Settings outside the ranges the Configuration screen allows are not used.
+  if (letter >= 0 && letter <= 15 && background >= 0 && background <= 7 && letter != background && lines >= 10 &&
+      lines <= 60 && columns >= 40 && columns <= 132) {
+    c.settingsRead = true;
+    c.letterColour = letter;
+    c.backgroundColour = background;
+    c.linesPerPage = lines;
+    c.columnsPerPage = columns;
+    c.formFeedChar = static_cast<char>(r[8]);
+  } else {
+    c.damaged = true;
+  }
+  if (in.next(r) != RecordStatus::Ok || r.size() != kCountBytes) {
+    c.damaged = true;
+    return c;
+  }
+  const int16_t n = getLe16(&r[0]);
+  if (n < 0 || n > kUserSlots) {
+    c.damaged = true;
+    return c;
+  }
+  for (int16_t k = 0; k < n; ++k) {
+    if (in.next(r) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) {
+      c.damaged = true;
+      return c;
+    }
+    RestartRecord rr;
+    std::memcpy(rr.name.data(), r.data(), 8);
+    rr.record = DirectoryRecord::decode(std::span<const uint8_t, DirectoryRecord::kEncodedSize>(r.data() + 8, 32));
+    if (!plausible(rr.record)) {
+      c.damaged = true;
+      continue;
+    }
+    c.records.push_back(rr);
+  }
+  return c;
+}
+
+}  // namespace zv

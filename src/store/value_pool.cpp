@@ -1,0 +1,145 @@
+#include "store/value_pool.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/matrix_file.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kMaxPinned = 10;
+
+// The pinned matrices found in memory during one allocation.
+struct PinnedList {
+  std::array<int16_t, kMaxPinned> slots{};
+  int count = 0;
+  bool add(int16_t slot) {
+    if (count == kMaxPinned) return false;
+    slots[static_cast<size_t>(count++)] = slot;
+    return true;
+  }
+};
+
+bool writeOut(Workbench& wb, int16_t slot) {
+  MatrixSlot& m = wb.store.directory.slot(slot);
+  DirectoryRecord& r = m.record;
+  return writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols);
+}
+
+// Slots whose blocks the allocation manages: the user matrices and the scratch matrices in use.
+template <typename F>
+void forEachLiveSlot(Workbench& wb, F&& f) {
+  const StoreState& st = wb.store.state;
+  for (int16_t s = 1; s <= st.matrixCount; ++s) f(s);
+  for (int16_t j = 1; j <= st.stackDepth && j <= kLastScratchSlot - kUserSlots; ++j)
+    f(static_cast<int16_t>(kUserSlots + j));
+}
+
+// Every unpinned block that starts at or below the high-water mark has been, or may be,
+// overwritten: its matrix is now only on file.
+void dropPass(Workbench& wb) {
+  const int32_t hw = wb.store.state.highWater;
+  forEachLiveSlot(wb, [&](int16_t s) {
+    DirectoryRecord& r = wb.store.directory.record(s);
+    if (r.pinned <= 0 && r.poolIndex != 0 && r.poolIndex <= hw) r.poolIndex = 0;
+  });
+}
+
+}  // namespace
+
+void zeroValues(int32_t n, double* values) {
+  if (n > 0) std::fill(values, values + n, 0.0);
+}
+
+bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32_t> pointers) {
+  StoreState& st = wb.store.state;
+  MatrixDirectory& dir = wb.store.directory;
+  if (n < 0) return false;
+  if (st.highWater + n <= st.capacity) {
+    position = st.highWater + 1;
+    st.highWater += n;
+    return true;
+  }
+  if (n > st.capacity) return false;
+
+  PinnedList pinned;
+  auto stackExceeded = [&] {
+    wb.screen.showText(0, 24, 0, wb.screen.background(), wb.screen.letter(), "ALLOCATION STACK EXCEEDED%");
+    wb.screen.waitFor(3);
+    return false;
+  };
+  int16_t candidate = 0;
+  for (int16_t s = 1; s <= st.matrixCount; ++s) {
+    const DirectoryRecord& r = dir.record(s);
+    if (r.poolIndex == 0) continue;
+    if (r.pinned > 0) {
+      if (!pinned.add(s)) return stackExceeded();
+      continue;
+    }
+    if (r.size >= n && (candidate == 0 || r.size < dir.record(candidate).size)) candidate = s;
+    // A matrix that cannot be saved keeps its values in memory and the request is refused.
+    if ((r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) && !writeOut(wb, s))
+      return false;
+  }
+  if (candidate != 0) {
+    position = dir.record(candidate).poolIndex;
+    dir.record(candidate).poolIndex = 0;
+    return true;
+  }
+
+  for (int16_t j = 1; j <= kLastScratchSlot - kUserSlots; ++j) {
+    DirectoryRecord& r = dir.record(kUserSlots + j);
+    if (j > st.stackDepth) {
+      r.poolIndex = 0;
+    } else if (r.poolIndex != 0) {
+      if (r.pinned > 0) {
+        if (!pinned.add(static_cast<int16_t>(kUserSlots + j))) return stackExceeded();
+      } else if ((r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) &&
+                 !writeOut(wb, static_cast<int16_t>(kUserSlots + j))) {
+        return false;
+      }
+    }
+  }
+
+  // Compaction: the pinned blocks move down to the bottom of the pool in their order.
+  st.highWater = 0;
+  std::sort(pinned.slots.begin(), pinned.slots.begin() + pinned.count,
+            [&](int16_t a, int16_t b) { return dir.record(a).poolIndex < dir.record(b).poolIndex; });
+  for (int k = 0; k < pinned.count; ++k) {
+    DirectoryRecord& r = dir.record(pinned.slots[static_cast<size_t>(k)]);
+    const int32_t target = st.highWater + 1;
+    if (target != r.poolIndex) {
+      std::memmove(wb.store.pool.ptr(target), wb.store.pool.ptr(r.poolIndex),
+                   static_cast<size_t>(r.size) * sizeof(double));
+      for (int32_t& p : pointers)
+        if (p == r.poolIndex) p = target;
+      r.poolIndex = target;
+    }
+    st.highWater += r.size;
+  }
+  dropPass(wb);
+
+  bool ok = false;
+  if (st.highWater + n <= st.capacity) {
+    position = st.highWater + 1;
+    st.highWater += n;
+    dropPass(wb);
+    ok = true;
+  }
+
+  // The blocks still in memory above the mark stay reachable: the mark covers the highest.
+  int16_t top = 0;
+  forEachLiveSlot(wb, [&](int16_t s) {
+    if (dir.record(s).poolIndex != 0 && (top == 0 || dir.record(s).poolIndex > dir.record(top).poolIndex)) top = s;
+  });
+  if (top != 0) {
+    const int32_t last = dir.record(top).poolIndex + dir.record(top).size - 1;
+    if (last > st.highWater) st.highWater = last;
+  }
+  return ok;
+}
+
+}  // namespace zv
