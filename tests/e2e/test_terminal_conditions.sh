@@ -24,4 +24,16 @@ kill -TERM "$(program_pid)"
 status=$(exit_status)
 [ "$status" = 143 ] || fail "after SIGTERM: status $status, expected 143"
 expect_terminal_restored
+[ -f "$WORK/XYZ.RST" ] || fail "after SIGTERM the problem was not kept"
+
+# A hang-up keeps the problem as well.
+tm kill-server
+start
+wait_for "Please enter the Problem Identification"
+keys h u p Enter
+wait_for "Select Main Option for Problem : HUP"
+kill -HUP "$(program_pid)"
+status=$(exit_status)
+[ "$status" = 129 ] || fail "after SIGHUP: status $status, expected 129"
+[ -f "$WORK/HUP.RST" ] || fail "after SIGHUP the problem was not kept"
 echo ok

@@ -1,0 +1,192 @@
+#include "store/matrix_file.h"
+
+#include <gtest/gtest.h>
+
+#include "store/store_services.h"
+#include "support/store_fixtures.h"
+
+namespace zv {
+namespace {
+
+using test::le16;
+using test::le32;
+using test::leDouble;
+using test::records;
+
+class MatrixFileTest : public ::testing::Test {
+ protected:
+  MatrixFileTest() { test::startProblem(t); }
+  bool write(int16_t slot) {
+    MatrixSlot& m = t.wb.store.directory.slot(slot);
+    return writeMatrixFile(t.wb, m.name, m.record, t.wb.store.pool.ptr(m.record.poolIndex), m.record.rows,
+                           m.record.cols);
+  }
+  static std::string header(int32_t used, int rows, int cols, int form) {
+    return le32(122226) + le32(103000) + le32(used) + le16(rows) + le16(cols) + le16(form);
+  }
+  // A run as its two records.
+  static std::vector<std::string> runRecords(int col, int first, std::initializer_list<double> values) {
+    std::string v;
+    for (double x : values) v += leDouble(x);
+    return {le16(col) + le16(first) + le16(static_cast<int>(values.size())), v};
+  }
+  static std::string end() { return std::string(6, '\0'); }
+  test::TestBench t;
+};
+
+TEST_F(MatrixFileTest, RunsKeepASingleZeroAndEndAtTwo) {
+  struct Case {
+    const char* name;
+    int16_t rows, cols;
+    std::vector<double> values;
+    std::vector<std::vector<std::string>> runs;
+    int used, form;
+  } cases[] = {
+      {"V", 3, 1, {0, 5, 0}, {runRecords(1, 2, {5, 0})}, 1, 1},
+      {"C", 6, 1, {1, 0, 2, 0, 0, 3}, {runRecords(1, 1, {1, 0, 2}), runRecords(1, 6, {3})}, 3, 1},
+      {"Z", 2, 2, {0, 0, 0, 0}, {}, 0, 3},
+      {"S", 2, 2, {1, 0, 0, 4}, {runRecords(1, 1, {1, 0}), runRecords(2, 2, {4})}, 2, 3},
+  };
+  for (const Case& c : cases) {
+    const int16_t slot = test::addMatrix(t, c.name, c.rows, c.cols, c.values);
+    ASSERT_TRUE(write(slot));
+    EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::OnFile);
+    std::vector<std::string> recs = {std::string(c.name) + std::string(8 - std::string(c.name).size(), ' '),
+                                     header(c.used, c.rows, c.cols, c.form)};
+    for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
+    recs.push_back(end());
+    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+  }
+}
+
+TEST_F(MatrixFileTest, ReadBackRestoresValuesAndRecord) {
+  const int16_t slot = test::addMatrix(t, "M", 3, 2, {1.5, 0, 0, 0, -2, 1e300});
+  ASSERT_TRUE(write(slot));
+  DirectoryRecord r = t.wb.store.directory.record(slot);
+  r.usedTerms = 99;
+  std::fill_n(t.wb.store.pool.ptr(100), 6, 7.0);
+  ASSERT_TRUE(readMatrixFile(t.wb, makeName("M"), r, 100));
+  EXPECT_EQ(r.usedTerms, 3);
+  const double* v = t.wb.store.pool.ptr(100);
+  EXPECT_EQ(std::vector<double>(v, v + 6), (std::vector<double>{1.5, 0, 0, 0, -2, 1e300}));
+}
+
+TEST_F(MatrixFileTest, UndefinedOrMissingMatricesAreReported) {
+  const int16_t slot = test::addMatrix(t, "Z", 2, 2, {0, 0, 0, 0});
+  DirectoryRecord r = t.wb.store.directory.record(slot);
+  EXPECT_FALSE(readMatrixFile(t.wb, makeName("Z"), r, 1));
+  ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 24).substr(0, 29), "Matrix Z        is undefined ");
+  r.usedTerms = 1;
+  EXPECT_FALSE(readMatrixFile(t.wb, makeName("Z"), r, 1));
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[1], 24).substr(0, 48),
+            "Matrix Z        does not exist on the directory ");
+  EXPECT_EQ(t.row(24), "");
+}
+
+TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
+  const std::string name = "D       ";
+  const std::string head = header(1, 2, 2, 2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"cut inside a record", records({name, head}).substr(0, 30)},
+      {"length markers that disagree", records({name}) + le32(18) + head + le32(17)},
+      {"no end record", records({name, head})},
+      {"zero rows", records({name, le32(1) + le32(1) + le32(1) + le16(0) + le16(2) + le16(1), end()})},
+      {"size beyond the pool", records({name, le32(1) + le32(1) + le32(1) + le16(100) + le16(100) + le16(2), end()})},
+      {"another size than the record", records({name, header(1, 3, 1, 1), end()})},
+      {"run beyond the last row", records({name, head, le16(1) + le16(2) + le16(2), leDouble(1) + leDouble(2), end()})},
+      {"run in column 3", records({name, head, le16(3) + le16(1) + le16(1), leDouble(1), end()})},
+      {"run with count 0", records({name, head, le16(1) + le16(1) + le16(0), "", end()})},
+      {"values shorter than the count", records({name, head, le16(1) + le16(1) + le16(2), leDouble(1), end()})},
+      {"header too short", records({name, head.substr(0, 16), end()})},
+  };
+  for (const Case& c : cases) {
+    t.dir.write("D.ABC", c.bytes);
+    DirectoryRecord r;
+    r.rows = 2;
+    r.cols = 2;
+    r.size = 4;
+    r.usedTerms = 1;
+    std::fill_n(t.wb.store.pool.ptr(1), 8, 7.0);
+    EXPECT_FALSE(readMatrixFile(t.wb, makeName("D"), r, 1)) << c.what;
+    EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(1), t.wb.store.pool.ptr(1) + 8), std::vector<double>(8, 7.0))
+        << c.what;
+    EXPECT_EQ(r.rows, 2) << c.what;
+    EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 39),
+              "Matrix D        has a damaged file, not")
+        << c.what;
+    EXPECT_EQ(t.dir.read("D.ABC"), c.bytes) << c.what << ": a bad file is never rewritten";
+  }
+}
+
+TEST_F(MatrixFileTest, FailedWriteKeepsTheOldFileAndTheState) {
+  const int16_t slot = test::addMatrix(t, "W", 1, 1, {1});
+  ASSERT_TRUE(write(slot));
+  const std::string before = t.dir.read("W.ABC");
+  t.wb.store.pool.at(t.wb.store.directory.record(slot).poolIndex) = 2;
+  t.wb.store.directory.record(slot).fileState = file_state::FileOutdated;
+  t.wb.workDir = t.dir.path() / "gone";  // the directory vanished
+  EXPECT_FALSE(write(slot));
+  EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::FileOutdated);
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 19), "Cannot write W.ABC:");
+  EXPECT_EQ(t.dir.read("W.ABC"), before);
+}
+
+TEST(MatrixStatus, CountsNonzerosAndClassifiesTheForm) {
+  struct Case {
+    std::vector<double> values;
+    int16_t rows, cols;
+    int32_t nonzeros;
+    int16_t form;
+  } cases[] = {
+      {{1, 2, 2, 1}, 2, 2, 4, 3},
+      {{1, 2.0000001, 2, 1}, 2, 2, 4, 2},
+      {{1, 2, 3, 4, 5, 6}, 2, 3, 6, 1},
+      {{0, 0, 0, 0}, 2, 2, 0, 3},
+      {{1, 1e-300, 0, 1}, 2, 2, 3, 2},
+      {{5}, 1, 1, 1, 3},
+  };
+  for (const Case& c : cases) {
+    const MatrixStatus s = matrixStatus(c.values.data(), c.rows, c.cols);
+    EXPECT_EQ(s.nonzeroCount, c.nonzeros);
+    EXPECT_EQ(s.form, c.form);
+  }
+}
+
+TEST(StoreServices, StampsAndTheirText) {
+  test::TestBench t;
+  t.console.setClock(ClockReading{2026, 12, 22, 7, 5, 3, 99});
+  stampNow(t.wb, 3);
+  // The year is kept modulo 100, so the day digits stay intact after 1999.
+  EXPECT_EQ(t.wb.store.state.dateStamp, 122226);
+  EXPECT_EQ(formatStamp(t.wb.store.state.dateStamp, '/'), "12/22/26");
+  EXPECT_EQ(t.wb.store.state.timeStamp, 70503);
+  EXPECT_EQ(formatStamp(t.wb.store.state.timeStamp, ':'), "07:05:03");
+  EXPECT_EQ(formatStamp(90587, '/'), "09/05/87");
+  t.console.setClock(ClockReading{1999, 1, 2, 23, 0, 0, 0});
+  stampNow(t.wb, 1);
+  EXPECT_EQ(t.wb.store.state.dateStamp, 10299);
+  EXPECT_EQ(t.wb.store.state.timeStamp, 70503);
+}
+
+TEST(StoreServices, SqueezeTextAndShowName) {
+  std::string text = "A B %x yz";
+  squeezeText(text);
+  EXPECT_EQ(text, "AB% %x yz");
+  std::string prompt = "A[  3, 12]=%   ";
+  squeezeText(prompt);
+  EXPECT_EQ(prompt.substr(0, 9), "A[3,12]=%");
+
+  test::TestBench t;
+  showName(t.wb, 2, 5, 7, 0, makeName("AB CD"));
+  showName(t.wb, 3, 5, 7, 0, makeName("ABCDEFGH"));
+  EXPECT_EQ(t.row(2), "     AB");
+  EXPECT_EQ(t.row(3), "     ABCDEFGH");
+}
+
+}  // namespace
+}  // namespace zv
