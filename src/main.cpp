@@ -19,6 +19,10 @@ int main() {
   int status = 1;
   try {
     zv::Workbench wb(*console, std::filesystem::current_path());
+    // Installed data files: next to the program, or in the share directory of its prefix.
+    std::error_code ec;
+    const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) wb.dataDirectories = {exeDir, exeDir.parent_path() / "share" / "zebvora"};
     status = zv::runMainProgram(wb);
   } catch (const std::exception& e) {
     console->close();

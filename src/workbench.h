@@ -3,9 +3,11 @@
 // every module by reference. There is no other shared state.
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/console.h"
 #include "shell/screen/config_settings.h"
+#include "shell/help_file.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
 #include "store/store.h"
@@ -23,8 +25,11 @@ struct Workbench {
   Screen screen;
   ProblemState problem;
   Store store;
+  HelpFile help;  // open for the whole run
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
+  // Where the installed data files (the help file) are, after the working directory.
+  std::vector<std::filesystem::path> dataDirectories;
 };
 
 }  // namespace zv

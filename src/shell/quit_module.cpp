@@ -55,6 +55,7 @@ void deleteScratchFiles(Workbench& wb) {
 }
 
 void endRun(Workbench& wb) {
+  wb.help.close();
   closeCapture(wb);
   deleteScratchFiles(wb);
   Screen& s = wb.screen;

@@ -91,6 +91,9 @@ void setDefaults(Workbench& wb) {
   wb.store.state.startupVideoMode = static_cast<int16_t>(wb.screen.getVideoMode().mode);
   wb.store.state.capacity = kPoolSize;
   wb.store.pool.values.fill(0.0);
+  std::vector<std::filesystem::path> helpPlaces{wb.workDir};
+  helpPlaces.insert(helpPlaces.end(), wb.dataDirectories.begin(), wb.dataDirectories.end());
+  wb.help.open(helpPlaces);
 }
 
 void reserveCommandAreas(StoreState& st) {

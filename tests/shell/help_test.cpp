@@ -1,0 +1,135 @@
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+#include "support/store_fixtures.h"
+
+namespace zv {
+namespace {
+
+// A help file put together record by record: index entries and text records of four lines.
+class HelpFixture {
+ public:
+  HelpFixture() : bytes_(256, '\0') {}
+  void index(int topic, int record) { put16(static_cast<size_t>(2 * topic - 2), record); }
+  // Appends a text record; returns its number.
+  int text(int link, std::array<std::pair<std::string, char>, 4> lines) {
+    std::string r(256, ' ');
+    r[0] = static_cast<char>(link & 0xFF);
+    r[1] = static_cast<char>(link >> 8);
+    for (size_t k = 0; k < 4; ++k) {
+      r.replace(2 + k * 63, lines[k].first.size(), lines[k].first);
+      r[2 + k * 63 + 62] = lines[k].second;
+    }
+    bytes_ += r;
+    return static_cast<int>(bytes_.size() / 256);
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  void put16(size_t at, int v) {
+    bytes_[at] = static_cast<char>(v & 0xFF);
+    bytes_[at + 1] = static_cast<char>(v >> 8);
+  }
+  std::string bytes_;
+};
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void install(const HelpFixture& f) {
+    t.dir.write("ZEBVORA.HLP", f.bytes());
+    ASSERT_TRUE(t.wb.help.open({t.dir.path()}));
+  }
+  // The help page as the user saw it when the help waited for its n-th key.
+  std::string helpRow(int r) const { return t.console.rowTrimmed(r, 3); }
+  test::TestBench t;
+};
+
+TEST_F(HelpTest, PagesWaitForAKeyAndTheScreenComesBack) {
+  HelpFixture f;
+  f.index(2, 2);
+  f.text(3, {{{"Page one, line one", ' '}, {"line two", '*'}, {"Page two", ' '}, {"more", ' '}}});
+  f.text(0, {{{"last line", '^'}, {"never shown", ' '}, {"", ' '}, {"", ' '}}});
+  install(f);
+  t.wb.screen.showText(0, 5, 5, 7, 0, "user screen%");
+  t.wb.screen.setCursor(7, 9);
+  t.console.type("a");
+  EXPECT_THROW(showHelp(t.wb, 2), KeysExhausted);  // waiting on page two
+  EXPECT_EQ(t.console.visiblePage(), 3);
+  EXPECT_EQ(helpRow(0), "Page two");
+  EXPECT_EQ(helpRow(1), "more");
+  EXPECT_EQ(helpRow(2), "last line");
+  EXPECT_EQ(helpRow(3), "");
+  EXPECT_EQ(t.console.keysRead(), 1);
+
+  test::TestBench again;
+  again.dir.write("ZEBVORA.HLP", f.bytes());
+  ASSERT_TRUE(again.wb.help.open({again.dir.path()}));
+  again.wb.screen.showText(0, 5, 5, 7, 0, "user screen%");
+  again.wb.screen.setCursor(7, 9);
+  again.console.type("a").press(key::Down);
+  showHelp(again.wb, 2);
+  EXPECT_EQ(again.console.visiblePage(), 0);
+  EXPECT_EQ(again.row(5), "     user screen");
+  EXPECT_EQ(again.console.cursor().row, 7);
+  EXPECT_EQ(again.console.cursor().col, 9);
+  EXPECT_EQ(again.console.pendingKeys(), 0u);
+}
+
+TEST_F(HelpTest, ALinkOfZeroAfterTheFourthLineEndsTheTopic) {
+  HelpFixture f;
+  f.index(1, 2);
+  f.text(0, {{{"a", ' '}, {"b", ' '}, {"c", ' '}, {"d", ' '}}});
+  install(f);
+  t.console.type("x");
+  showHelp(t.wb, 1);
+  EXPECT_EQ(t.console.keysRead(), 1);
+  EXPECT_EQ(t.console.rowTrimmed(3, 3), "d");
+}
+
+TEST_F(HelpTest, AltXLeavesAtOnce) {
+  HelpFixture f;
+  f.index(1, 2);
+  f.text(0, {{{"one", '*'}, {"two", '*'}, {"three", '^'}, {"", ' '}}});
+  install(f);
+  t.console.alt('x');
+  showHelp(t.wb, 1);
+  EXPECT_EQ(t.console.visiblePage(), 0);
+  EXPECT_EQ(t.console.keysRead(), 2);
+  // Three pages take three keys.
+  t.console.type("123");
+  showHelp(t.wb, 1);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+}
+
+TEST_F(HelpTest, TopicsWithoutHelpSayNoInformation) {
+  HelpFixture f;
+  f.index(1, 2);
+  f.index(3, 9);  // beyond the end of the file
+  f.text(0, {{{"x", '^'}, {"", ' '}, {"", ' '}, {"", ' '}}});
+  install(f);
+  for (int topic : {2, 3, 200}) {
+    showHelp(t.wb, topic);
+    EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 25), "No Information Available ");
+    EXPECT_EQ(t.console.visiblePage(), 0);
+  }
+  test::TestBench none;  // no help file at all
+  showHelp(none.wb, 1);
+  EXPECT_EQ(none.console.elapsedHundredths(), 200);
+}
+
+TEST_F(HelpTest, ALoopingLinkEndsTheTopic) {
+  HelpFixture f;
+  f.index(1, 2);
+  f.text(3, {{{"first", ' '}, {"", ' '}, {"", ' '}, {"", ' '}}});
+  f.text(2, {{{"second", ' '}, {"", ' '}, {"", ' '}, {"", ' '}}});
+  install(f);
+  t.console.type("k");
+  showHelp(t.wb, 1);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  EXPECT_EQ(t.console.rowTrimmed(4, 3), "second");
+}
+
+}  // namespace
+}  // namespace zv
