@@ -1,0 +1,31 @@
+#pragma once
+// The Display module's items besides the page view: the statistics listing, the print listings,
+// the bar plot and the two maps. Each is handed the selected matrix with its values in memory
+// (column-major, leading dimension rows) and returns to the Display module, which redraws.
+
+#include <cstdint>
+#include <span>
+
+#include "store/directory_record.h"
+
+namespace zv {
+
+struct Workbench;
+
+// Status: one line per user matrix, in the name order given (directory slot numbers).
+void summaryListing(Workbench& wb, std::span<const int16_t> order);
+
+// Row (kind 1), Column (2) or Full (3): the matrix printed to the problem's listing file.
+void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows,
+                 int16_t cols, const DirectoryRecord& record);
+
+// Bar: rows, columns or the diagonal plotted as a text-mode bar chart.
+void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols);
+
+// Mag. and Pop.: the magnitude and population maps of the matrix.
+void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                  const DirectoryRecord& record);
+void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                   const DirectoryRecord& record);
+
+}  // namespace zv
