@@ -20,8 +20,8 @@ void writeIntegerField(std::span<char> field, int32_t minDigits, int64_t value);
 // field has no room for it.
 void writeFixedField(std::span<char> field, int32_t decimals, double value);
 // Ew.d and Dw.d under scale factor `scale`: with scale 0 the mantissa is 0.ddd (the 0 left out when
-// there is no room), with scale 1 it is d.ddd; correctly rounded. The exponent is `letter`, its sign
-// and two digits, or its sign and three digits without the letter beyond 99.
+// there is no room), with scale 1 it is d.ddd; correctly rounded. The exponent is `letter`, its
+// sign and two digits, or its sign and three digits without the letter beyond 99.
 void writeExponentField(std::span<char> field, int32_t decimals, int32_t scale, char letter,
                         double value);
 // Aw: the first w characters of a longer value, else the value right-aligned.

@@ -167,7 +167,11 @@ class FormatParser {
         return true;
       }
       case '(': return parseGroup(depth, count);
-      case 'I': case 'F': case 'E': case 'D': case 'A': {
+      case 'I':
+      case 'F':
+      case 'E':
+      case 'D':
+      case 'A': {
         ++at_;
         return parseEdit(c, count);
       }

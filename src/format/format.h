@@ -25,12 +25,12 @@ enum class ItemKind : uint8_t {
 // One parsed item. Which fields matter depends on `kind`.
 struct FormatItem {
   ItemKind kind = ItemKind::Literal;
-  char letter = ' ';     // 'E' or 'D' for Exponent: the letter written before the exponent
-  int32_t repeat = 1;    // how many times the item (or group) is carried out in a row
-  int32_t width = 0;     // w; n for Skip; the text length for Literal; 0 for A without width
-  int32_t digits = -1;   // d of F, E, D; m of Iw.m (-1: no m); k of Scale
-  int32_t literal = 0;   // Literal: offset of its text in the format's literal pool
-  int32_t match = 0;     // GroupOpen: index of its GroupClose; GroupClose: index of its GroupOpen
+  char letter = ' ';    // 'E' or 'D' for Exponent: the letter written before the exponent
+  int32_t repeat = 1;   // how many times the item (or group) is carried out in a row
+  int32_t width = 0;    // w; n for Skip; the text length for Literal; 0 for A without width
+  int32_t digits = -1;  // d of F, E, D; m of Iw.m (-1: no m); k of Scale
+  int32_t literal = 0;  // Literal: offset of its text in the format's literal pool
+  int32_t match = 0;    // GroupOpen: index of its GroupClose; GroupClose: index of its GroupOpen
 
   bool isValueItem() const {
     return kind == ItemKind::Integer || kind == ItemKind::Fixed || kind == ItemKind::Exponent ||
@@ -40,8 +40,8 @@ struct FormatItem {
 
 // A parsed format such as "(I6,1P6E12.4)". Formats are constants of the program: parse each once (a
 // namespace-scope or function-local `static const Format`) and reuse it. A malformed text is a
-// programming error: the Format is then not valid(), error() says what is wrong, and writing with it
-// produces no record while reading with it is a read error.
+// programming error: the Format is then not valid(), error() says what is wrong, and writing with
+// it produces no record while reading with it is a read error.
 class Format {
  public:
   explicit Format(std::string_view text);
@@ -61,7 +61,8 @@ class Format {
   // again could never use up another value.
   bool reversionTakesValues() const { return reversionTakesValues_; }
 
-  // Limits of the notation: counts, widths and decimals up to kMaxNumber, groups nested kMaxDepth deep.
+  // Limits of the notation: counts, widths and decimals up to kMaxNumber; groups nested less
+  // than kMaxDepth deep.
   static constexpr int32_t kMaxNumber = 1000;
   static constexpr int kMaxDepth = 8;
 
@@ -94,8 +95,8 @@ class FormatWalk {
   const Format& format_;
   std::array<Level, Format::kMaxDepth> levels_{};
   int depth_ = 0;
-  size_t index_ = 0;        // next item to look at
-  size_t current_ = 0;      // the item being repeated
+  size_t index_ = 0;    // next item to look at
+  size_t current_ = 0;  // the item being repeated
   int32_t pendingRepeats_ = 0;
 };
 

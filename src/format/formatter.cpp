@@ -108,8 +108,7 @@ void writeValue(RecordWriter& out, const FormatItem& item, const FormatValue& va
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -144,7 +143,8 @@ class RecordReader {
 template <class T>
 bool readInteger(std::string_view field, T* target) {
   if (target == nullptr) return false;
-  auto value = readIntegerField(field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+  auto value =
+      readIntegerField(field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
   if (!value) return false;
   *target = static_cast<T>(*value);
   return true;
@@ -171,7 +171,7 @@ bool readValue(RecordReader& in, const FormatItem& item, const FormatTarget& tar
     }
     case ItemKind::Text: {
       auto* text = std::get_if<std::span<char>>(&target);
-      size_t width = item.width > 0 ? static_cast<size_t>(item.width)
+      size_t width = item.width > 0    ? static_cast<size_t>(item.width)
                      : text != nullptr ? text->size()
                                        : 0;
       std::string_view field = in.take(width);
@@ -179,8 +179,7 @@ bool readValue(RecordReader& in, const FormatItem& item, const FormatTarget& tar
       readTextField(field, *text);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -219,8 +218,10 @@ int formatWrite(std::vector<std::string>& records, int recordLength, const Forma
 std::string formatLine(const Format& format, std::initializer_list<FormatValue> values,
                        int recordLength) {
   std::vector<std::string> records;
-  formatWrite(records, recordLength, format, std::span<const FormatValue>(values.begin(), values.size()));
-  if (records.empty()) return std::string(recordLength > 0 ? static_cast<size_t>(recordLength) : 0, ' ');
+  formatWrite(records, recordLength, format,
+              std::span<const FormatValue>(values.begin(), values.size()));
+  if (records.empty())
+    return std::string(recordLength > 0 ? static_cast<size_t>(recordLength) : 0, ' ');
   return std::move(records.front());
 }
 

@@ -10,8 +10,8 @@
 
 #include "format/format.h"
 
-// The Formatter: lays values out in fixed-length text records by a format, and reads values back
-// out of records by a format. Every screen line, listing line and exchange-file card goes through it.
+// The Formatter: lays values out in fixed-length text records by a format, and reads them back.
+// Every screen line, listing line and exchange-file card goes through it.
 namespace zv {
 
 // A value to write: 16-bit and 32-bit integers for I items, 64-bit reals for F, E and D items,

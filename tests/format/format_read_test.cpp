@@ -43,7 +43,7 @@ const RealRead kRealReads[] = {
     {"(F16.0)", "9007199254740993", 9007199254740992.0},  // halfway: to the even neighbour
     {"(F16.8)", "0.1", 0.1},
     {"(F4.1)", "12345678", 123.4},  // only the item's own columns
-    {"(1PE16.4)", "1.5", 0.15},      // the scale factor divides a number without exponent
+    {"(1PE16.4)", "1.5", 0.15},     // the scale factor divides a number without exponent
     {"(1PE16.4)", "15", 15e-5},
     {"(1PE16.4)", "1.5E2", 150.0},
     {"(1PD16.4)", "1.5+2", 150.0},
@@ -158,8 +158,8 @@ TEST(FormatRead, MixedCardWithSkipsAndSlash) {
   int16_t cols = 0, rows = 0, form = 0, type = 0;
   char name[8];
   double v[6] = {};
-  std::vector<FormatTarget> targets{&cols, &rows, &form, &type, std::span<char>(name),
-                                    &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]};
+  std::vector<FormatTarget> targets{&cols, &rows, &form, &type, std::span<char>(name), &v[0], &v[1],
+                                    &v[2], &v[3], &v[4], &v[5]};
   ASSERT_EQ(formatRead(source, format, targets), ReadResult::Ok);
   EXPECT_EQ(cols, 3);
   EXPECT_EQ(type, 0);
@@ -219,8 +219,12 @@ TEST(FormatRead, TargetsThatDoNotMatchTheirItemsAreErrors) {
   int32_t i = 0;
   char t[5];
   const std::vector<std::pair<const Format*, FormatTarget>> kMismatches = {
-      {&integer, &d}, {&real, &i}, {&text, &i}, {&real, std::span<char>(t)},
-      {&integer, static_cast<int32_t*>(nullptr)}, {&noValues, &i}};
+      {&integer, &d},
+      {&real, &i},
+      {&text, &i},
+      {&real, std::span<char>(t)},
+      {&integer, static_cast<int32_t*>(nullptr)},
+      {&noValues, &i}};
   for (const auto& [format, target] : kMismatches) {
     StringRecordSource source({"    1"});
     EXPECT_EQ(formatRead(source, *format, {&target, 1}), ReadResult::Error);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -85,7 +86,8 @@ const WriteCase kWriteCases[] = {
      {"     12.50000000", "     -3.14159265", " 100000.00000000", "      0.10000000",
       "      0.01000000", "****************", "     -0.00000001", "      0.00000001",
       "      0.00000001"}},
-    {"(F30.20)", {0.1, 1.0000000000000002},
+    {"(F30.20)",
+     {0.1, 1.0000000000000002},
      {"        0.10000000000000000555", "        1.00000000000000022204"}},
     // Exponent form without scale factor: 0.ddd, the 0 dropped only when there is no room; an
     // exponent beyond two digits drops the letter.
@@ -95,8 +97,12 @@ const WriteCase kWriteCases[] = {
      {"  0.1250E+00", " -0.1250E-03", "  0.1000E+02", "  0.0000E+00", " -0.0000E+00",
       "  0.1798+309", "  0.2225-307", "  0.4941-323", "  0.1000+101", " -0.1000E-99",
       "  0.1000+100", "  0.1000+101", "    Infinity", "         NaN", "  0.1234E+03"}},
-    {"(E11.1)", {2.5, 3.5, 0.25, 0.05}, {"    0.2E+01", "    0.4E+01", "    0.2E+00", "    0.5E-01"}},
-    {"(E9.4)", {0.625, -3.14159265, -kInf, kInf}, {".6250E+00", "*********", "-Infinity", " Infinity"}},
+    {"(E11.1)",
+     {2.5, 3.5, 0.25, 0.05},
+     {"    0.2E+01", "    0.4E+01", "    0.2E+00", "    0.5E-01"}},
+    {"(E9.4)",
+     {0.625, -3.14159265, -kInf, kInf},
+     {".6250E+00", "*********", "-Infinity", " Infinity"}},
     {"(E10.3,E9.3)", {-0.5, -0.5}, {"-0.500E+00-.500E+00"}},
     {"(E16.3)", {123.4}, {"       0.123E+03"}},
     {"(E30.20)", {0.1}, {"    0.10000000000000000555E+00"}},
@@ -105,16 +111,20 @@ const WriteCase kWriteCases[] = {
     {"(1PE12.4)",
      {123.4, 0.0, -0.0, 9.99995, 1e100, kMax, kTiny, -1e-100, 1.03125, 1.09375, 1.00005, 0.1, 1e-99,
       9.99995e-100},
-     {"  1.2340E+02", "  0.0000E+00", " -0.0000E+00", "  1.0000E+01", "  1.0000+100", "  1.7977+308",
-      "  4.9407-324", " -1.0000-100", "  1.0312E+00", "  1.0938E+00", "  1.0001E+00", "  1.0000E-01",
-      "  1.0000E-99", "  9.9999-100"}},
-    {"(1PE6.0,2PE12.4,-1PE12.4,1PD12.4)", {123.456, 123.456, 123.456, -0.000125},
+     {"  1.2340E+02", "  0.0000E+00", " -0.0000E+00", "  1.0000E+01", "  1.0000+100",
+      "  1.7977+308", "  4.9407-324", " -1.0000-100", "  1.0312E+00", "  1.0938E+00",
+      "  1.0001E+00", "  1.0000E-01", "  1.0000E-99", "  9.9999-100"}},
+    {"(1PE6.0,2PE12.4,-1PE12.4,1PD12.4)",
+     {123.456, 123.456, 123.456, -0.000125},
      {"1.E+02  12.346E+01  0.0123E+04 -1.2500D-04"}},
-    {"(E16.9)", {1.0 / 3.0, -kMax, kTiny},
+    {"(E16.9)",
+     {1.0 / 3.0, -kMax, kTiny},
      {" 0.333333333E+00", "-0.179769313+309", " 0.494065646-323"}},
-    {"(1PE16.9)", {1.0 / 3.0, -kMax, kTiny, 2.0 / 3.0},
+    {"(1PE16.9)",
+     {1.0 / 3.0, -kMax, kTiny, 2.0 / 3.0},
      {" 3.333333333E-01", "-1.797693135+308", " 4.940656458-324", " 6.666666667E-01"}},
-    {"(1PE25.16)", {0.1, -0.0, kTiny},
+    {"(1PE25.16)",
+     {0.1, -0.0, kTiny},
      {"   1.0000000000000001E-01", "  -0.0000000000000000E+00", "   4.9406564584124654-324"}},
 };
 
@@ -177,12 +187,52 @@ TEST(FormatWrite, SeventeenDigitsReadBackExactly) {
   }
 }
 
+// Where both notations mean the same text (two exponent digits, a field wide enough), the C
+// library's exact conversion is a second reference for the rounding of every digit.
+TEST(FormatWrite, AgreesWithTheCLibraryConversion) {
+  static const Format exponent("(1PE12.4)");
+  static const Format fixed("(F14.4)");
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> power(-12, 6);
+  char expected[64];
+  for (int i = 0; i < 20000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, power(random));
+    std::snprintf(expected, sizeof expected, "%12.4E", value);
+    ASSERT_EQ(formatLine(exponent, {value}, 12), expected);
+    std::snprintf(expected, sizeof expected, "%14.4f", value);
+    ASSERT_EQ(formatLine(fixed, {value}, 14), expected);
+  }
+}
+
 TEST(FormatParse, MalformedTextsAreRefused) {
   const char* const kBad[] = {
-      "I4",     "(I4",      "(I4))",       "(I4I5)",  "(X)",      "(0X)",       "(F8)",
-      "(E12)",  "(I4.5)",   "('abc)",      "(I4,)",   "(,I4)",    "(I4,,I5)",   "(1PI5)",
-      "(Q5)",   "(I0)",     "(1001X)",     "(0I4)",   "(P)",      "(-2X)",      "(A0)",
-      "(2(I4)", "(((((((((I1)))))))))",   "(I4,2(A1)A2)",         "(F8.)",      "",
+      "I4",
+      "(I4",
+      "(I4))",
+      "(I4I5)",
+      "(X)",
+      "(0X)",
+      "(F8)",
+      "(E12)",
+      "(I4.5)",
+      "('abc)",
+      "(I4,)",
+      "(,I4)",
+      "(I4,,I5)",
+      "(1PI5)",
+      "(Q5)",
+      "(I0)",
+      "(1001X)",
+      "(0I4)",
+      "(P)",
+      "(-2X)",
+      "(A0)",
+      "(2(I4)",
+      "(((((((((I1)))))))))",
+      "(I4,2(A1)A2)",
+      "(F8.)",
+      "",
   };
   for (const char* text : kBad) {
     Format format(text);
