@@ -63,6 +63,8 @@ const WriteCase kWriteCases[] = {
     {"(I6,1P10D12.4)", {7, 1.5, -2e-3}, {"     7  1.5000D+00 -2.0000D-03"}},
     // The scale factor holds on when the items are taken again.
     {"(1PE10.2/(E10.2))", {1.5, 2.5, 3.5}, {"  1.50E+00", "  2.50E+00", "  3.50E+00"}},
+    // ... and applies to E and D items only.
+    {"(1PE10.2,F6.2)", {1.5, 1.5}, {"  1.50E+00  1.50"}},
     // Integers: minimum digits, the widest values, no room.
     {"(I2.2,'|',I2.2,'|',I3.0,'|',I3.0,'|',I6,'|',I11,'|',I1,'|',I5.5,'|',I3.3)",
      {5, -5, 0, 7, int16_t{-32768}, std::numeric_limits<int32_t>::min(), -1, -42, 7},
