@@ -35,6 +35,41 @@ MemoryConsole& MemoryConsole::press(int scanCode) {
 
 MemoryConsole& MemoryConsole::alt(char letter) { return press(key::altLetter(letter)); }
 
+MemoryConsole& MemoryConsole::keys(std::string_view script) {
+  static constexpr struct {
+    std::string_view name;
+    int code;  // < 256: an ordinary key; else 256 + scan code
+  } kNames[] = {{"Enter", 13},           {"Esc", 27},           {"BS", 8},
+                {"Tab", 9},              {"Up", 256 + key::Up}, {"Down", 256 + key::Down},
+                {"Left", 256 + key::Left}, {"Right", 256 + key::Right}, {"Home", 256 + key::Home},
+                {"End", 256 + key::End}, {"PgUp", 256 + key::PgUp}, {"PgDn", 256 + key::PgDn},
+                {"Ins", 256 + key::Insert}, {"Del", 256 + key::Delete}, {"S-F5", 256 + key::ShiftF5},
+                {"C-Left", 256 + key::CtrlLeft}, {"C-Right", 256 + key::CtrlRight},
+                {"C-Home", 256 + key::CtrlHome}, {"C-End", 256 + key::CtrlEnd},
+                {"C-PgUp", 256 + key::CtrlPgUp}, {"C-PgDn", 256 + key::CtrlPgDn}};
+  size_t i = 0;
+  while (i < script.size()) {
+    const size_t close = script[i] == '<' ? script.find('>', i) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      type(script.substr(i, 1));
+      ++i;
+      continue;
+    }
+    const std::string_view name = script.substr(i + 1, close - i - 1);
+    i = close + 1;
+    int code = -1;
+    for (const auto& n : kNames)
+      if (n.name == name) code = n.code;
+    if (code < 0 && name.size() >= 2 && name[0] == 'F') code = 256 + key::F1 - 1 + std::stoi(std::string(name.substr(1)));
+    if (code < 0 && name.rfind("alt-F", 0) == 0) code = 256 + key::AltF1 - 1 + std::stoi(std::string(name.substr(5)));
+    if (code < 0 && name.size() == 5 && name.rfind("alt-", 0) == 0) code = 256 + key::altLetter(name[4]);
+    if (code < 0 || code == 256) throw std::logic_error("unknown key name <" + std::string(name) + "> in a key script");
+    if (code >= 256) press(code - 256);
+    else script_.push_back(code);
+  }
+  return *this;
+}
+
 MemoryConsole& MemoryConsole::hangUp() {
   script_.push_back(kHangUpEntry);
   return *this;

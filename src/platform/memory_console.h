@@ -28,6 +28,10 @@ class MemoryConsole : public Console {
   MemoryConsole& press(int scanCode);
   MemoryConsole& enter() { return type("\r"); }
   MemoryConsole& alt(char letter);
+  // A key script: text is typed as it stands, <Name> presses a named key: Enter Esc BS Tab Up
+  // Down Left Right Home End PgUp PgDn Ins Del F1..F10 S-F5 C-Left C-Right C-Home C-End C-PgUp
+  // C-PgDn, alt-F1..alt-F10 and alt-a..alt-z. An unknown name is a test error.
+  MemoryConsole& keys(std::string_view script);
   // The next key wait reports the terminal as closed (as a hang-up would).
   MemoryConsole& hangUp();
   size_t pendingKeys() const { return script_.size(); }

@@ -1,6 +1,7 @@
 #include "shell/main_program.h"
 
 #include "platform/console.h"
+#include "shell/configuration.h"
 #include "shell/help.h"
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
@@ -16,6 +17,9 @@ void dispatch(Workbench& wb, int16_t choice) {
   switch (choice) {
     case FileManager:
       wb.problem.nameArgument.fill(' ');
+      break;
+    case Configuration:
+      configurationModule(wb);
       break;
     default:
       break;

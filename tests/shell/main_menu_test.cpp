@@ -92,8 +92,9 @@ TEST(MainProgram, RunsFromProblemIdToQuit) {
 
 TEST(MainProgram, ComesBackWithTheLastChoiceHighlighted) {
   test::TestBench t;
-  t.console.type("ab\r").type("c");
+  t.console.type("ab\r").type("c").type(" ");  // Configuration, left at once
   EXPECT_THROW(runMainProgram(t.wb), KeysExhausted);
+  EXPECT_EQ(t.row(0), " Select Main Option for Problem : AB");
   EXPECT_EQ(t.attr(10, 18), kReverse);
   EXPECT_EQ(t.attr(4, 18), kNormal);
 }
