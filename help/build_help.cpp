@@ -1,10 +1,10 @@
-// Builds the help file from its readable source.
+// Builds the help file from its readable sources.
 //
-// Source: lines beginning with "@topic N" start topic N (1..128); "@page" ends a screen page;
-// lines beginning with "#" are comments; every other line is a line of help text (at most 62
-// characters; a page holds at most 25 lines). Output: record 1 is the topic index, then each
-// topic's lines four to a record of 256 bytes, each line followed by its control character
-// (blank: the page goes on, '*': the page ends, '^': the topic ends).
+// Usage: build_help OUTPUT SOURCE... Sources: lines beginning with "@topic N" start topic N (1..128); "@page" ends a
+// screen page; lines beginning with "#" are comments; every other line is a line of help text (at most 62 characters; a
+// page holds at most 25 lines). Output: record 1 is the topic index, then each topic's lines four to a record of 256
+// bytes, each line followed by its control character (blank: the page goes on, '*': the page ends, '^': the topic
+// ends).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -38,45 +38,47 @@ int fail(const std::string& source, int lineNo, const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: build_help SOURCE OUTPUT\n";
+  if (argc < 3) {
+    std::cerr << "usage: build_help OUTPUT SOURCE...\n";
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "build_help: cannot read " << argv[1] << "\n";
-    return 1;
-  }
   std::map<int, std::vector<Line>> topics;
-  std::vector<Line>* current = nullptr;
-  size_t pageLines = 0;
-  int lineNo = 0;
-  std::string text;
-  while (std::getline(in, text)) {
-    ++lineNo;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.rfind("#", 0) == 0) continue;
-    if (text.rfind("@topic", 0) == 0) {
-      const int t = std::atoi(text.c_str() + 6);
-      if (t < 1 || t > 128 || topics.count(t) != 0) return fail(argv[1], lineNo, "bad or repeated topic number");
-      current = &topics[t];
-      pageLines = 0;
-      continue;
+  for (int source = 2; source < argc; ++source) {
+    std::ifstream in(argv[source]);
+    if (!in) {
+      std::cerr << "build_help: cannot read " << argv[source] << "\n";
+      return 1;
     }
-    if (current == nullptr) {
-      if (text.find_first_not_of(' ') == std::string::npos) continue;
-      return fail(argv[1], lineNo, "text before the first @topic");
+    std::vector<Line>* current = nullptr;
+    size_t pageLines = 0;
+    int lineNo = 0;
+    std::string text;
+    while (std::getline(in, text)) {
+      ++lineNo;
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      if (text.rfind("#", 0) == 0) continue;
+      if (text.rfind("@topic", 0) == 0) {
+        const int t = std::atoi(text.c_str() + 6);
+        if (t < 1 || t > 128 || topics.count(t) != 0) return fail(argv[source], lineNo, "bad or repeated topic number");
+        current = &topics[t];
+        pageLines = 0;
+        continue;
+      }
+      if (current == nullptr) {
+        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        return fail(argv[source], lineNo, "text before the first @topic");
+      }
+      if (text == "@page") {
+        if (current->empty() || pageLines == 0) return fail(argv[source], lineNo, "empty page");
+        current->back().control = '*';
+        pageLines = 0;
+        continue;
+      }
+      if (text.size() > kLine) return fail(argv[source], lineNo, "line longer than 62 characters");
+      if (++pageLines > kPageLines) return fail(argv[source], lineNo, "page longer than 25 lines");
+      if (text.find('%') != std::string::npos) return fail(argv[source], lineNo, "no % in help text");
+      current->push_back(Line{text, ' '});
     }
-    if (text == "@page") {
-      if (current->empty() || pageLines == 0) return fail(argv[1], lineNo, "empty page");
-      current->back().control = '*';
-      pageLines = 0;
-      continue;
-    }
-    if (text.size() > kLine) return fail(argv[1], lineNo, "line longer than 62 characters");
-    if (++pageLines > kPageLines) return fail(argv[1], lineNo, "page longer than 25 lines");
-    if (text.find('%') != std::string::npos) return fail(argv[1], lineNo, "no % in help text");
-    current->push_back(Line{text, ' '});
   }
 
   std::vector<uint8_t> out(kRecord, 0);  // record 1, the index
@@ -109,10 +111,10 @@ int main(int argc, char** argv) {
     std::cerr << "build_help: too much help text\n";
     return 1;
   }
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   if (!file) {
-    std::cerr << "build_help: cannot write " << argv[2] << "\n";
+    std::cerr << "build_help: cannot write " << argv[1] << "\n";
     return 1;
   }
   return 0;
