@@ -3,11 +3,18 @@
 #include <cmath>
 
 #include "numeric/column_major.h"
+#include "numeric/hessenberg.h"
 
 namespace zv {
 
 using detail::Matrix1;
 using detail::Vector1;
+
+namespace {
+
+constexpr int32_t kSweepLimit = 1000;
+
+}  // namespace
 
 void tridiagonalise(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase) {
   if (n <= 0) return;
@@ -46,7 +53,6 @@ int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase) {
   if (n <= 0) return 0;
   Vector1<double> d(dBase);
   Vector1<double> e(eBase);
-  constexpr int32_t sweepLimit = 1000;
   for (int32_t i = 1; i <= n; ++i) e(i) *= e(i);
   // The rotation state runs on from one sweep into the next; after the last element of a
   // sweep it is back to sn = 0, c = 1, g = 0.
@@ -87,13 +93,32 @@ int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase) {
       offDiagonal += e(i);
       trace += d(i);
     }
-    if (offDiagonal <= trace / 1.0E6 || its >= sweepLimit) return its;
+    if (offDiagonal <= trace / 1.0E6 || its >= kSweepLimit) return its;
   }
 }
 
-int32_t householderPath(int32_t n, double* a, int32_t lda, double* d, double* e) {
-  tridiagonalise(n, a, lda, d, e);
-  return tridiagonalEigenvalues(n, d, e);
+int32_t householderPath(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase) {
+  tridiagonalise(n, aBase, lda, dBase, eBase);
+  const int32_t sweeps = tridiagonalEigenvalues(n, dBase, eBase);
+  if (sweeps < kSweepLimit) return sweeps;
+
+  Vector1<double> d(dBase);
+  Vector1<double> e(eBase);
+  double offDiagonal = 0.0;
+  double magnitude = 0.0;
+  for (int32_t i = 1; i <= n; ++i) {
+    offDiagonal += e(i);
+    magnitude += std::abs(d(i));
+  }
+  if (offDiagonal <= magnitude / 1.0E6) return sweeps;
+
+  // Only the band of the reduced matrix is kept; what lies outside it is rounding noise.
+  Matrix1<double> a(aBase, lda);
+  for (int32_t j = 1; j <= n; ++j)
+    for (int32_t i = 1; i <= n; ++i)
+      if (i > j + 1 || j > i + 1) a(i, j) = 0.0;
+  hessenbergEigenvalues(n, aBase, lda, dBase);
+  return sweeps;
 }
 
 }  // namespace zv

@@ -28,6 +28,11 @@ int32_t tridiagonalEigenvalues(int32_t n, double* d, double* e);
 //   a  in/out  n x n symmetric, leading dimension lda; destroyed.
 //   d  out     n reals, the eigenvalues.   e  scratch n reals.
 // Returns the number of sweeps made.
+// The sweeps have no shift, so they cannot separate eigenvalues of equal magnitude and opposite
+// sign (rows (0, 1), (1, 0) would give 0 and 0), and converge slowly where magnitudes are close.
+// When the sweep limit is reached and the squared off-diagonal left still exceeds a millionth of
+// the sum of abs(d(i)), the eigenvalues are taken instead from the shifted QR iteration of
+// hessenbergEigenvalues on the tridiagonal matrix, which tridiagonalise leaves in a.
 int32_t householderPath(int32_t n, double* a, int32_t lda, double* d, double* e);
 
 }  // namespace zv

@@ -47,6 +47,19 @@ TEST(SymmetricEigenvalues, NegativeTraceRunsAllSweeps) {
   EXPECT_EQ(sweeps, 1000);
 }
 
+TEST(SymmetricEigenvalues, EqualMagnitudesOfOppositeSignAreSeparated) {
+  // The sweeps leave rows (0, 1), (1, 0) as they are; the shifted iteration takes over.
+  int32_t sweeps = 0;
+  auto d = symmetricEigenvalues({0, 1, 1, 0}, &sweeps);
+  EXPECT_EQ(sweeps, 1000);
+  std::sort(d.begin(), d.end());
+  expectNear(d, {-1, 1}, 1e-15);
+  // Eigenvalues -2, 1, 2 (trace 1): the pair of magnitude 2 never separates in the sweeps.
+  d = symmetricEigenvalues({0, 2, 0, 2, 0, 0, 0, 0, 1});
+  std::sort(d.begin(), d.end());
+  expectNear(d, {-2, 1, 2}, 1e-14);
+}
+
 TEST(SymmetricEigenvalues, ZeroRowsAndTheZeroMatrixKeepFiniteValues) {
   int32_t sweeps = 0;
   expectNear(symmetricEigenvalues(std::vector<double>(16, 0.0), &sweeps), {0, 0, 0, 0}, 0.0);
