@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "numeric/index_array.h"
+#include "numeric/numeric_conventions.h"
 
 namespace zv {
 

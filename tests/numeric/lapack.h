@@ -1,7 +1,7 @@
 #pragma once
 
 // The LAPACK routines the numeric kernels are compared with (reference LAPACK, linked into the
-// tests only). Fortran calling convention: every argument by address, hidden lengths of
+// tests and the benchmark only). Fortran calling convention: every argument by address, hidden lengths of
 // character arguments at the end.
 
 #include <cstddef>
