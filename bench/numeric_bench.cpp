@@ -4,14 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../tests/numeric/lapack.h"
+#include "../tests/numeric/test_matrices.h"
 #include "numeric/hessenberg.h"
 #include "numeric/lu_factorisation.h"
 #include "numeric/tridiagonal.h"
@@ -20,37 +22,14 @@ namespace {
 
 constexpr int kOrder = 69;
 
-// A fixed pseudo-random matrix (a linear congruential sequence), column-major.
-std::vector<double> generalMatrix() {
-  std::vector<double> a(kOrder * kOrder);
-  uint64_t state = 12345;
-  for (auto& v : a) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    v = static_cast<double>(state >> 11) * 0x1.0p-52 - 1.0;
-  }
-  return a;
+using zv::testing::Kind;
+
+std::vector<double> matrixOf(Kind kind) {
+  zv::testing::Rng rng(12345);
+  return zv::testing::makeMatrix(kind, kOrder, rng);
 }
 
-// Symmetric: the general matrix folded onto its lower triangle; positive definite: that plus
-// a diagonal large enough to dominate it.
-std::vector<double> symmetricMatrix(bool positiveDefinite) {
-  auto a = generalMatrix();
-  for (int j = 0; j < kOrder; ++j)
-    for (int i = j + 1; i < kOrder; ++i) a[i * kOrder + j] = a[j * kOrder + i];
-  if (positiveDefinite)
-    for (int i = 0; i < kOrder; ++i) a[i * kOrder + i] += 2.0 * std::sqrt(static_cast<double>(kOrder)) + i;
-  return a;
-}
-
-double norm1(const std::vector<double>& a) {
-  double best = 0.0;
-  for (int j = 0; j < kOrder; ++j) {
-    double s = 0.0;
-    for (int i = 0; i < kOrder; ++i) s += std::abs(a[j * kOrder + i]);
-    best = std::max(best, s);
-  }
-  return best;
-}
+double norm1(const std::vector<double>& a) { return zv::testing::norm1(kOrder, kOrder, a.data(), kOrder); }
 
 // The workspace the methods are given: pivot rows in n/4 + 1 reals, then n reals.
 struct Workspace {
@@ -60,7 +39,7 @@ struct Workspace {
 };
 
 void luSolveKernels(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   std::vector<double> work(a.size()), b(kOrder);
   Workspace ws;
   for (auto _ : state) {
@@ -73,7 +52,7 @@ void luSolveKernels(benchmark::State& state) {
 }
 
 void luSolveLapack(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   std::vector<double> work(a.size()), b(kOrder), scratch(4 * kOrder);
   std::vector<int> ipiv(kOrder), iwork(kOrder);
   const int n = kOrder, one = 1;
@@ -92,7 +71,7 @@ void luSolveLapack(benchmark::State& state) {
 }
 
 void inverseKernels(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   std::vector<double> work(a.size());
   Workspace ws;
   for (auto _ : state) {
@@ -105,7 +84,7 @@ void inverseKernels(benchmark::State& state) {
 }
 
 void inverseLapack(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   const int n = kOrder, lwork = 64 * kOrder;
   std::vector<double> work(a.size()), scratch(lwork);
   std::vector<int> ipiv(kOrder), iwork(kOrder);
@@ -122,7 +101,7 @@ void inverseLapack(benchmark::State& state) {
 }
 
 void symmetricKernels(benchmark::State& state, bool positiveDefinite) {
-  const auto a = symmetricMatrix(positiveDefinite);
+  const auto a = matrixOf(positiveDefinite ? Kind::positiveDefinite : Kind::symmetric);
   std::vector<double> work(a.size()), d(kOrder), e(kOrder);
   int32_t sweeps = 0;
   for (auto _ : state) {
@@ -130,11 +109,11 @@ void symmetricKernels(benchmark::State& state, bool positiveDefinite) {
     sweeps = zv::householderPath(kOrder, work.data(), kOrder, d.data(), e.data());
     benchmark::DoNotOptimize(d.data());
   }
-  state.counters["sweeps"] = sweeps;
+  state.SetLabel(std::to_string(sweeps) + " sweeps");
 }
 
 void symmetricLapack(benchmark::State& state, bool positiveDefinite) {
-  const auto a = symmetricMatrix(positiveDefinite);
+  const auto a = matrixOf(positiveDefinite ? Kind::positiveDefinite : Kind::symmetric);
   const int n = kOrder, lwork = 66 * kOrder;
   std::vector<double> work(a.size()), w(kOrder), scratch(lwork);
   for (auto _ : state) {
@@ -146,7 +125,7 @@ void symmetricLapack(benchmark::State& state, bool positiveDefinite) {
 }
 
 void generalKernels(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   std::vector<double> work(a.size()), wr(kOrder), w(kOrder);
   for (auto _ : state) {
     work = a;
@@ -156,7 +135,7 @@ void generalKernels(benchmark::State& state) {
 }
 
 void generalLapack(benchmark::State& state) {
-  const auto a = generalMatrix();
+  const auto a = matrixOf(Kind::random);
   const int n = kOrder, lwork = 72 * kOrder, one = 1;
   std::vector<double> work(a.size()), wr(kOrder), wi(kOrder), scratch(lwork), unused(1);
   for (auto _ : state) {
@@ -172,6 +151,8 @@ void generalLapack(benchmark::State& state) {
 // named job/kernels or job/lapack.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
@@ -183,7 +164,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-34s %14s %14s %8s\n", "job (n = 69)", "kernels", "LAPACK", "ratio");
+    std::printf("\n%-34s %14s %14s %8s\n", "job (n = 69), real time in ns", "kernels", "LAPACK", "ratio");
     for (const auto& [job, times] : times_) {
       const auto kernels = times.find("kernels");
       const auto lapack = times.find("lapack");
