@@ -2,8 +2,8 @@
 
 // Eigenvector of a real matrix for a given eigenvalue: Gauss-Jordan elimination of A - lambda I
 // with complete pivoting, the null vector of the eliminated form, and two steps of inverse
-// iteration with the same factors (Wilkinson, The Algebraic Eigenvalue Problem, Oxford 1965,
-// ch. 5 and 9).
+// iteration with the same factors (inverse iteration: Wilkinson, The Algebraic Eigenvalue
+// Problem, Oxford 1965, chapter 9).
 
 #include <cstdint>
 
