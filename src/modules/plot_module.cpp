@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "format/formatter.h"
@@ -49,7 +48,7 @@ constexpr std::array<std::string_view, 4> kStyleText = {"Max/Min%", "Maximum%", 
 
 constexpr int kStyleRow = 1;
 constexpr int kPrimaryRow = 2;
-constexpr int kSecondaryRow = 3;
+constexpr int kMenuRows = 3;  // Style, primary colour, secondary colour
 constexpr int kMenuColumn = 16;
 
 enum class PlotKind { Rows, Columns, Diagonal };
@@ -57,13 +56,13 @@ enum class PlotKind { Rows, Columns, Diagonal };
 // The form's values, style and colours: they last from entry to exit of the module.
 struct PlotForm {
   std::array<int16_t, kFieldCount> f{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  int current = 1;      // field 1..10
+  int current = 1;  // field 1..10
   int menuRow = kStyleRow;
   bool menuActive = false;
   Style style = Style::MaxMin;
-  int16_t primary = 7;  // the maximum bar, or the only one
-  int16_t secondary = 7;
-  bool colour = false;  // false: monochrome characters in normal colours
+  int16_t primary = 7;    // the maximum and the average bars
+  int16_t secondary = 7;  // the minimum bars
+  bool colour = false;    // false: monochrome characters in normal colours
 };
 
 // The matrix being plotted.
@@ -81,9 +80,18 @@ std::string glyph(uint8_t code) { return std::string(1, static_cast<char>(code))
 
 int16_t upperLimit(int field, const Plotted& m) {
   switch (field) {
-    case 1: case 2: case 7: case 8: return m.rows;
-    case 3: case 4: case 5: case 6: return m.cols;
-    default: return std::min(m.rows, m.cols);
+    case 1:
+    case 2:
+    case 7:
+    case 8:
+      return m.rows;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      return m.cols;
+    default:
+      return std::min(m.rows, m.cols);
   }
 }
 
@@ -163,9 +171,9 @@ void formKey(Screen& s, PlotForm& form, int code) {
     return;
   }
   if (code == key::Up) {
-    form.menuRow = form.menuRow == 1 ? 3 : form.menuRow - 1;
+    form.menuRow = form.menuRow == 1 ? kMenuRows : form.menuRow - 1;
   } else if (code == key::Down || code == key::Enter) {
-    form.menuRow = form.menuRow == 3 ? 1 : form.menuRow + 1;
+    form.menuRow = form.menuRow == kMenuRows ? 1 : form.menuRow + 1;
   } else if ((code == key::Left || code == key::Right) && form.menuRow == kStyleRow) {
     int style = static_cast<int>(form.style) + (code == key::Left ? -1 : 1);
     if (style < 1) style = 4;
@@ -185,8 +193,8 @@ int enterValue(Screen& s, PlotForm& form, const Plotted& m, char first) {
     at = kFieldAt[static_cast<size_t>(form.current - 1)];
   }
   s.showText(5, at.row, at.column, s.letter(), s.background(), " ");
-  const FieldResult r = s.promptField(field::IntegerNoPrompt, at.row, at.column, "", first, s.background(),
-                                      s.letter(), kPlotHelp);
+  const FieldResult r =
+      s.promptField(field::IntegerNoPrompt, at.row, at.column, "", first, s.background(), s.letter(), kPlotHelp);
   if (!r.aborted) {
     if (!form.menuActive) {
       fieldValue(form, form.current) = std::min(r.intValue, upperLimit(form.current, m));
@@ -259,9 +267,12 @@ class Chart {
 
   double value(int series, int index) const {
     switch (kind_) {
-      case PlotKind::Rows: return m_.at(series, index);
-      case PlotKind::Columns: return m_.at(index, series);
-      default: return m_.at(index, index);
+      case PlotKind::Rows:
+        return m_.at(series, index);
+      case PlotKind::Columns:
+        return m_.at(index, series);
+      default:
+        return m_.at(index, index);
     }
   }
 

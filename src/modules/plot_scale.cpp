@@ -36,8 +36,7 @@ void searchTicks(int32_t a, int32_t b, int32_t c, HorizontalScale& h) {
           h.width = 1;
           h.groupSize = t / 10;
         }
-        h.firstColumn =
-            static_cast<int16_t>(kChartFirstColumn + (a - h.start - 1) * h.width / h.groupSize);
+        h.firstColumn = static_cast<int16_t>(kChartFirstColumn + (a - h.start - 1) * h.width / h.groupSize);
         return;
       }
     }

@@ -37,10 +37,10 @@ struct VerticalScale {
 VerticalScale verticalScale(const ValueRange& range);
 
 struct HorizontalScale {
-  int32_t start = 0;      // label of the first tick, at screen column 6
-  int32_t tick = 1;       // index distance between ticks, ten screen columns apart
-  int16_t width = 10;     // screen columns per group of indexes
-  int32_t groupSize = 1;  // indexes per group; groups of more than one end on multiples of it
+  int32_t start = 0;                        // label of the first tick, at screen column 6
+  int32_t tick = 1;                         // index distance between ticks, ten screen columns apart
+  int16_t width = 10;                       // screen columns per group of indexes
+  int32_t groupSize = 1;                    // indexes per group; groups of more than one end on multiples of it
   int16_t firstColumn = kChartFirstColumn;  // screen column of the first group
 };
 

@@ -17,14 +17,13 @@ namespace {
 
 constexpr int kRecordLength = 200;  // wider than any line of the listing
 constexpr int kMessageSeconds = 3;
-constexpr size_t kOutFlag = 3;      // fileFlags entry 4: PID.OUT exists
+constexpr size_t kOutFlag = 3;  // fileFlags entry 4: PID.OUT exists
 
 // Lines written since the last page header; a new block starts a page when its label lines and
 // one data line would not fit any more.
 class ListingWriter {
  public:
-  ListingWriter(const ConfigSettings& config, char formFeedChar, const MatrixName& name,
-                const DirectoryRecord& record)
+  ListingWriter(const ConfigSettings& config, char formFeedChar, const MatrixName& name, const DirectoryRecord& record)
       : config_(config), formFeed_(formFeedChar), name_(name), record_(record), counter_(config.linesPerPage) {}
 
   void startBlock() {
@@ -89,7 +88,8 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t i = byRow ? k : j;
       const int32_t c = byRow ? j : k;
-      v[static_cast<size_t>(j - 1)] = values[static_cast<size_t>(c - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
+      v[static_cast<size_t>(j - 1)] =
+          values[static_cast<size_t>(c - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
     }
     const bool null = std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
     out.startBlock();
@@ -146,8 +146,8 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
   return ok;
 }
 
-void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows,
-                 int16_t cols, const DirectoryRecord& record) {
+void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                 const DirectoryRecord& record) {
   if (kind < 1 || kind > 3) return;
   printMatrix(wb, static_cast<PrintKind>(kind), name, values, rows, cols, record);
 }

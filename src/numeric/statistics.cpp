@@ -137,8 +137,7 @@ int populationLevel(int32_t nonzeros, int32_t elements) {
 }
 
 std::string summaryHeading() {
-  static const Format heading(
-      "('Name',7X,'Row   Col    Date',6X,'Time     Size  Used',     4X,'Den   F   Ptr IO%')");
+  static const Format heading("('Name',7X,'Row   Col    Date',6X,'Time     Size  Used',     4X,'Den   F   Ptr IO%')");
   return untilPercent(formatLine(heading, {}));
 }
 
@@ -146,10 +145,10 @@ std::string summaryLine(const MatrixName& name, const DirectoryRecord& record) {
   static const Format line("(A8,2I6,2(2X,A8),I7,I6,F8.2,I3,I6,I3,'%')");
   const std::string date = formatStamp(record.dateStamp, '/');
   const std::string time = formatStamp(record.timeStamp, ':');
-  return untilPercent(formatLine(line, {nameView(name), record.rows, record.cols, std::string_view(date),
-                                        std::string_view(time), record.size, record.usedTerms,
-                                        static_cast<double>(densityPercent(record)), record.form,
-                                        record.poolIndex, record.fileState}));
+  return untilPercent(
+      formatLine(line, {nameView(name), record.rows, record.cols, std::string_view(date), std::string_view(time),
+                        record.size, record.usedTerms, static_cast<double>(densityPercent(record)), record.form,
+                        record.poolIndex, record.fileState}));
 }
 
 void summaryListing(Workbench& wb, std::span<const int16_t> order) {

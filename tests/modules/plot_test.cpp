@@ -30,7 +30,8 @@ std::string indexLabels(std::initializer_list<int> labels) {
   std::string s;
   for (const int v : labels) {
     const std::string t = std::to_string(v);
-    s += (s.empty() ? repeat(2, ' ') : std::string()) + repeat(5 - static_cast<int>(t.size()), ' ') + t + repeat(5, ' ');
+    s +=
+        (s.empty() ? repeat(2, ' ') : std::string()) + repeat(5 - static_cast<int>(t.size()), ' ') + t + repeat(5, ' ');
   }
   return std::string(s.substr(0, s.size() - 5));
 }
@@ -81,14 +82,14 @@ TEST(PlotForm, MovesAndEntries) {
     int row, col;
     const char* row4;
   } cases[] = {
-      {"<Up>", 6, 30, nullptr},                    // f1 - 4 wraps to f7
-      {"<Down><Down><Down>", 4, 30, nullptr},      // f1, f5, f9, f3
-      {"<Left>", 4, 9, nullptr},                   // not below f1
+      {"<Up>", 6, 30, nullptr},                // f1 - 4 wraps to f7
+      {"<Down><Down><Down>", 4, 30, nullptr},  // f1, f5, f9, f3
+      {"<Left>", 4, 9, nullptr},               // not below f1
       {"<Right><Right><Right><Right><Right><Right><Right><Right><Right><Right>", 8, 15, nullptr},
       {"<alt-m>", 12, 16, nullptr},
-      {"<alt-m><Up>", 16, 16, nullptr},            // Style wraps to the secondary colour
+      {"<alt-m><Up>", 16, 16, nullptr},  // Style wraps to the secondary colour
       {"<alt-m><Enter><Enter><Enter><alt-m>", 4, 9, nullptr},
-      {"999<Enter>", 4, 9, "     Row    10     1   Column     1     1"},  // cut to the 10 rows
+      {"999<Enter>", 4, 9, "     Row    10     1   Column     1     1"},        // cut to the 10 rows
       {"<Right>7<Right>", 4, 30, "     Row     1     7   Column     1     1"},  // the ending key moves
       {"<Down><Down><Down>99<Up>", 8, 9, "     Row     1     1   Column     4     1"},
       {"5<alt-x>", 4, 9, "     Row     1     1   Column     1     1"},  // abandoned entry
@@ -177,8 +178,7 @@ TEST(PlotChart, BarsEitherSideOfZero) {
   } cases[] = {
       {"colour max/min", kColourTextMode, "", repeat(10, kFull), repeat(10, kLower), repeat(10, kFull)},
       {"mono max/min", kMonoTextMode, "", repeat(10, kFull), repeat(10, kShade), repeat(10, kShade)},
-      {"colour minimum", kColourTextMode, "<alt-m><Right><Right><alt-m>", "", repeat(10, kLower),
-       repeat(10, kFull)},
+      {"colour minimum", kColourTextMode, "<alt-m><Right><Right><alt-m>", "", repeat(10, kLower), repeat(10, kFull)},
       {"colour maximum", kColourTextMode, "<alt-m><Right><alt-m>", repeat(10, kFull), repeat(10, kUpper), ""},
       {"colour average", kColourTextMode, "<alt-m><Left><alt-m>", "", repeat(10, kUpper), ""},
   };
@@ -252,10 +252,8 @@ TEST(PlotScale, ValueScales) {
     double minimum, maximum, low, high, unit;
     int zeroRow, exponent;
   } cases[] = {
-      {0.0, 1.0, 0.0, 1.0, 0.25, 21, 0},
-      {-1.0, 1.0, -2.0, 2.0, 1.0, 11, 0},
-      {0.0, 100.0, 0.0, 100.0, 25.0, 21, 1},
-      {-0.35, 0.05, -0.4, 0.4, 0.2, 11, 0},
+      {0.0, 1.0, 0.0, 1.0, 0.25, 21, 0},       {-1.0, 1.0, -2.0, 2.0, 1.0, 11, 0},
+      {0.0, 100.0, 0.0, 100.0, 25.0, 21, 1},   {-0.35, 0.05, -0.4, 0.4, 0.2, 11, 0},
       {0.0, 0.003, 0.0, 0.004, 0.001, 21, -3},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "modules/print_module.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,8 @@
 #include <vector>
 
 #include "modules/display_items.h"
+#include "shell/quit_module.h"
+#include "modules/print_module.h"
 #include "support/store_fixtures.h"
 
 namespace zv {
@@ -34,7 +34,7 @@ Lines listing(PrintKind kind, int16_t rows, int16_t cols, const std::vector<doub
 
 TEST(PrintListing, IdentityByRowsLeavesOutTrailingZeros) {
   EXPECT_EQ(listing(PrintKind::Row, 3, 3, kIdentity),
-            (Lines{kHeader, "", "    ROW     1", "", "     1  1.0000D+00",  //
+            (Lines{kHeader, "", "    ROW     1", "", "     1  1.0000D+00",     //
                    "", "    ROW     2", "", "     1  0.0000D+00  1.0000D+00",  //
                    "", "    ROW     3", "", "     1  0.0000D+00  0.0000D+00  1.0000D+00"}));
 }
@@ -42,7 +42,7 @@ TEST(PrintListing, IdentityByRowsLeavesOutTrailingZeros) {
 TEST(PrintListing, IdentityInFullAndANullColumn) {
   EXPECT_EQ(listing(PrintKind::Full, 3, 3, kIdentity),
             (Lines{kHeader, "", " COLUMN     1", "", "     1  1.0000D+00  0.0000D+00  0.0000D+00",  //
-                   "", " COLUMN     2", "", "     1  0.0000D+00  1.0000D+00  0.0000D+00",  //
+                   "", " COLUMN     2", "", "     1  0.0000D+00  1.0000D+00  0.0000D+00",           //
                    "", " COLUMN     3", "", "     1  0.0000D+00  0.0000D+00  1.0000D+00"}));
   for (const PrintKind kind : {PrintKind::Column, PrintKind::Full}) {
     EXPECT_EQ(listing(kind, 2, 2, {1, -2, 0, 0}),
@@ -82,12 +82,10 @@ TEST(PrintListing, PagesBreakOnlyBetweenBlocks) {
   EXPECT_EQ(rows.size(), 14u);
 }
 
+// Page headers are the only lines that start with the form-feed character 1.
 int pagesIn(const std::string& file) {
-  int pages = 0;
-  for (size_t at = 0; at < file.size(); at = file.find('\n', at) + 1) {
-    if (file[at] == '1') ++pages;
-    if (file.find('\n', at) == std::string::npos) break;
-  }
+  int pages = file.rfind('1', 0) == 0 ? 1 : 0;
+  for (size_t at = file.find("\n1"); at != std::string::npos; at = file.find("\n1", at + 1)) ++pages;
   return pages;
 }
 
@@ -115,8 +113,20 @@ TEST(PrintModule, AppendsWithinARunAndReplacesInTheNext) {
   DirectoryRecord r = stamped();
   const std::vector<double> one = {4.0};
   EXPECT_TRUE(printMatrix(t.wb, PrintKind::Row, makeName("X"), one.data(), 1, 1, r));
-  EXPECT_EQ(dir.read("ABC.OUT"), "1   MATRIX : X           DATE : 12/21/87    TIME : 10:30:00\n\n    ROW     1\n\n"
-                                 "     1  4.0000D+00\n");
+  EXPECT_EQ(dir.read("ABC.OUT"),
+            "1   MATRIX : X           DATE : 12/21/87    TIME : 10:30:00\n\n    ROW     1\n\n"
+            "     1  4.0000D+00\n");
+}
+
+TEST(PrintModule, QuitWithDeleteRemovesAListingOfThisRun) {
+  test::TestBench t;
+  test::startProblem(t);
+  const std::vector<double> one = {4.0};
+  ASSERT_TRUE(printMatrix(t.wb, PrintKind::Row, makeName("X"), one.data(), 1, 1, stamped()));
+  ASSERT_TRUE(t.dir.exists("ABC.OUT"));
+  t.console.type("yes\r").type("Yes\r");
+  ASSERT_TRUE(quitModule(t.wb));
+  EXPECT_FALSE(t.dir.exists("ABC.OUT"));
 }
 
 TEST(PrintModule, AFileThatCannotBeWrittenIsReported) {
