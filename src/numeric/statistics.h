@@ -27,12 +27,11 @@ struct BlockPartition {
 
 // One block per element up to 20 x 20; beyond that 20 blocks along the longer side and
 // proportionally fewer along the shorter one (at least 1). Block ends are the truncated multiples
-// of the single-precision block height, accumulated by repeated addition, so they land exactly
-// where the long-standing listings put them. A matrix without rows or columns has no blocks.
+// of the single-precision block height, accumulated by repeated addition (a 25-row matrix ends
+// its block rows at 1, 2, 3, 5, 6, ...). A matrix without rows or columns has no blocks.
 BlockPartition blockPartition(int16_t rows, int16_t cols);
 
-// Percentage of nonzero values, in single precision as the listings have always shown it; 0 when
-// the record holds no values.
+// Percentage of nonzero values, computed in single precision; 0 when the record holds no values.
 float densityPercent(const DirectoryRecord& record);
 
 // Shade level 1..5 of a block with `nonzeros` of its `elements` values nonzero: 1 for none, then
