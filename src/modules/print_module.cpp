@@ -1,0 +1,155 @@
+#include "modules/print_module.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "format/formatter.h"
+#include "modules/display_items.h"
+#include "shell/screen/text_tools.h"
+#include "store/store_services.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kRecordLength = 200;  // wider than any line of the listing
+constexpr int kMessageSeconds = 3;
+constexpr size_t kOutFlag = 3;  // fileFlags entry 4: PID.OUT exists
+
+// Lines written since the last page header; a new block starts a page when its label lines and
+// one data line would not fit any more.
+class ListingWriter {
+ public:
+  ListingWriter(const ConfigSettings& config, char formFeedChar, const MatrixName& name, const DirectoryRecord& record)
+      : config_(config), formFeed_(formFeedChar), name_(name), record_(record), counter_(config.linesPerPage) {}
+
+  void startBlock() {
+    if (config_.linesPerPage >= counter_ + 4) return;
+    static const Format header("(A1,'   MATRIX : ',A8,4X,'DATE : ',A8,4X,'TIME : ',A8)");
+    const std::string date = formatStamp(record_.dateStamp, '/');
+    const std::string time = formatStamp(record_.timeStamp, ':');
+    const FormatValue values[] = {std::string_view(&formFeed_, 1), nameView(name_), std::string_view(date),
+                                  std::string_view(time)};
+    write(header, values);
+    counter_ = 1;
+  }
+
+  void label(bool rowBlock, int32_t number, bool null) {
+    static const Format format("(/1X,A6,I6,2X,A4/)");
+    const FormatValue values[] = {std::string_view(rowBlock ? "   ROW" : "COLUMN"), number,
+                                  std::string_view(null ? "NULL" : "    ")};
+    write(format, values);
+  }
+
+  // The values v[first..last] (1-based) on one line headed by the index of the first.
+  void dataLine(const std::vector<double>& v, int32_t first, int32_t last) {
+    static const Format format("(I6,1P10D12.4)");
+    std::vector<FormatValue> values;
+    values.reserve(static_cast<size_t>(last - first + 2));
+    values.emplace_back(first);
+    for (int32_t j = first; j <= last; ++j) values.emplace_back(v[static_cast<size_t>(j - 1)]);
+    write(format, values);
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  void write(const Format& format, std::span<const FormatValue> values) {
+    const size_t before = lines.size();
+    formatWrite(lines, kRecordLength, format, values);
+    for (size_t k = before; k < lines.size(); ++k) lines[k] = std::string(trimRight(lines[k]));
+    counter_ += static_cast<int>(lines.size() - before);
+  }
+
+  const ConfigSettings& config_;
+  char formFeed_;
+  const MatrixName& name_;
+  const DirectoryRecord& record_;
+  int counter_;
+};
+
+}  // namespace
+
+std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
+                                      const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                                      const DirectoryRecord& record) {
+  ListingWriter out(config, formFeedChar, name, record);
+  if (values == nullptr || rows < 1 || cols < 1) return std::move(out.lines);
+  // Ten values fill the widest page; the configuration keeps the width within 40..132.
+  const int32_t perLine = std::clamp((config.columnsPerPage - 6) / 12, 1, 10);
+  const bool byRow = kind == PrintKind::Row;
+  const int32_t blocks = byRow ? rows : cols;
+  const int32_t n = byRow ? cols : rows;
+  std::vector<double> v(static_cast<size_t>(n));
+  for (int32_t k = 1; k <= blocks; ++k) {
+    for (int32_t j = 1; j <= n; ++j) {
+      const int32_t i = byRow ? k : j;
+      const int32_t c = byRow ? j : k;
+      v[static_cast<size_t>(j - 1)] =
+          values[static_cast<size_t>(c - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
+    }
+    const bool null = std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
+    out.startBlock();
+    out.label(byRow, k, null);
+    if (null) continue;
+    if (kind == PrintKind::Full) {
+      for (int32_t j = 1; j <= n; j += perLine) out.dataLine(v, j, std::min(j + perLine - 1, n));
+      continue;
+    }
+    // Zeros are left out: a line holds a stretch of consecutive indexes without the zeros at its
+    // end (but at least its first value), and the next line starts at the next nonzero value.
+    auto nonzero = [&](int32_t j) { return v[static_cast<size_t>(j - 1)] != 0.0; };
+    for (int32_t j = 1;;) {
+      int32_t last = std::min(j + perLine - 1, n);
+      while (last > j && !nonzero(last)) --last;
+      out.dataLine(v, j, last);
+      j += perLine;
+      while (j <= n && !nonzero(j)) ++j;
+      if (j > n) break;
+    }
+  }
+  return std::move(out.lines);
+}
+
+bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const double* values, int16_t rows,
+                 int16_t cols, const DirectoryRecord& record) {
+  const auto fileName = buildFileName(wb.problem.pid(), 3, "OUT");
+  if (!fileName) {
+    wb.screen.flashMessage(24, 0, "Cannot write the print file: the problem id makes no file name%", kMessageSeconds);
+    return false;
+  }
+  const std::vector<std::string> lines =
+      printListing(wb.config, wb.problem.formFeedChar, kind, name, values, rows, cols, record);
+  // Listings of one run follow each other; the first of a run replaces those of earlier runs.
+  const bool append = wb.problem.fileFlags[kOutFlag] == 'Y' && wb.store.state.printFileStarted != 0;
+  const std::string path = (wb.workDir / *fileName).string();
+  std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (file == nullptr) {
+    wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + std::strerror(errno) + "%", kMessageSeconds);
+    return false;
+  }
+  wb.store.state.printFileStarted = 1;
+  wb.problem.fileFlags[kOutFlag] = 'Y';
+  bool ok = true;
+  for (const std::string& line : lines) {
+    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
+  }
+  const int writeError = ok ? 0 : errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) {
+    const int why = writeError != 0 ? writeError : errno;
+    wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + std::strerror(why) + "%", kMessageSeconds);
+  }
+  return ok;
+}
+
+void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                 const DirectoryRecord& record) {
+  if (kind < 1 || kind > 3) return;
+  printMatrix(wb, static_cast<PrintKind>(kind), name, values, rows, cols, record);
+}
+
+}  // namespace zv

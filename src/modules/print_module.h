@@ -1,0 +1,33 @@
+#pragma once
+// The print listing: a matrix written to the problem's print file PID.OUT for a line printer,
+// row by row or column by column leaving out zeros, or column by column in full. Every line
+// starts with its printer control character: the form-feed character opens a page, a blank is an
+// ordinary line. The Display module's items Row, Column and Full and the command language's
+// WRITE statement print through here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/screen/config_settings.h"
+#include "store/directory_record.h"
+
+namespace zv {
+
+struct Workbench;
+
+enum class PrintKind : int16_t { Row = 1, Column = 2, Full = 3 };
+
+// The lines of one listing, without line ends and without trailing blanks. Page length, width
+// and the form-feed character come from the settings; values is column-major with leading
+// dimension rows.
+std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
+                                      const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                                      const DirectoryRecord& record);
+
+// Writes the listing to PID.OUT: the first print of a run replaces the file, later ones append
+// to it. False, with the reason shown on row 24, when the file could not be opened or written.
+bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const double* values, int16_t rows,
+                 int16_t cols, const DirectoryRecord& record);
+
+}  // namespace zv
