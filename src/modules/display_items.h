@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <span>
 
+#include "numeric/statistics.h"
 #include "store/directory_record.h"
 
 namespace zv {
 
 struct Workbench;
 
-// Status: one line per user matrix, in the name order given (directory slot numbers).
-void summaryListing(Workbench& wb, std::span<const int16_t> order);
+// Status (summaryListing), Mag. (magnitudeMap) and Pop. (populationMap) are the statistics
+// screens of numeric/statistics.h.
 
 // Row (kind 1), Column (2) or Full (3): the matrix printed to the problem's listing file.
 void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows,
@@ -21,11 +22,5 @@ void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const doub
 
 // Bar: rows, columns or the diagonal plotted as a text-mode bar chart.
 void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols);
-
-// Mag. and Pop.: the magnitude and population maps of the matrix.
-void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                  const DirectoryRecord& record);
-void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   const DirectoryRecord& record);
 
 }  // namespace zv

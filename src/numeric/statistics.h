@@ -1,8 +1,7 @@
 #pragma once
 // The statistics screens of the Display module: the summary listing of all matrices, and the
 // population and magnitude maps of one matrix. Each draws, waits for a key and returns; the
-// Display module redraws its own screen afterwards. The Display module reaches the three screens
-// through modules/display_items.h, which declares them exactly as here.
+// Display module redraws its own screen afterwards.
 
 #include <array>
 #include <cstdint>
