@@ -133,7 +133,8 @@ class EditModule {
     const int bg = s_.background();
     for (;;) {
       s_.beep();
-      const FieldResult f = s_.promptField(field::Text, kMessageRow, 0, "Enter the Matrix Name :%", ' ', fg, bg, kEditHelp);
+      const FieldResult f =
+          s_.promptField(field::Text, kMessageRow, 0, "Enter the Matrix Name :%", ' ', fg, bg, kEditHelp);
       if (f.aborted) break;
       s_.promptField(field::Clear, kMessageRow, 0, "", ' ', fg, bg, kEditHelp);
       std::string_view typed = s_.inputLine.first(f.intValue);

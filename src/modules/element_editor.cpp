@@ -86,7 +86,8 @@ class ElementEditor {
   // Returns the key that ended the entry when it is to be carried out (not Enter), else 0.
   int16_t enterValue(char first) {
     static const Format kPrompt("(A8,'[',I5,',',I5,']=%')");
-    const std::string prompt = squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
+    const std::string prompt =
+        squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
     const FieldResult f =
         s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(), kEditorHelp);
     if (f.aborted) return 0;
@@ -165,8 +166,8 @@ class ElementEditor {
   }
 
   void enterFactor() {
-    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(),
-                                         s_.background(), kEditorHelp);
+    const FieldResult f =
+        s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(), s_.background(), kEditorHelp);
     if (f.aborted) return;
     s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
     factor_ = f.realValue;

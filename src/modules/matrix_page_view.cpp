@@ -26,8 +26,8 @@ int32_t clampInto(int32_t v, int32_t low, int32_t high) { return std::max(low, s
 
 }  // namespace
 
-MatrixPageView::MatrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows,
-                               int16_t cols, const DirectoryRecord& record)
+MatrixPageView::MatrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                               const DirectoryRecord& record)
     : wb_(wb), s_(wb.screen), name_(name), values_(values), rows_(rows), cols_(cols), record_(record) {}
 
 double MatrixPageView::value(int32_t i, int32_t j) const {
@@ -45,9 +45,9 @@ void MatrixPageView::drawHeader() {
   const double density = record_.size > 0 ? static_cast<double>(record_.usedTerms) / record_.size * 100.0 : 0.0;
   const std::string date = formatStamp(record_.dateStamp, '/');
   const std::string time = formatStamp(record_.timeStamp, ':');
-  s_.showText(0, 0, 0, s_.letter(), s_.background(),
-              formatLine(kHeader, {nameView(name_), rows_, cols_, density, std::string_view(date),
-                                   std::string_view(time)}));
+  s_.showText(
+      0, 0, 0, s_.letter(), s_.background(),
+      formatLine(kHeader, {nameView(name_), rows_, cols_, density, std::string_view(date), std::string_view(time)}));
 }
 
 void MatrixPageView::drawDataRow(int screenRow, int32_t row) {
@@ -56,9 +56,11 @@ void MatrixPageView::drawDataRow(int screenRow, int32_t row) {
   line[0] = row;
   for (int k = 0; k < shownColumns_; ++k) line.at(static_cast<size_t>(k + 1)) = value(row, firstColumn_ + k);
   std::vector<std::string> records;
-  formatWrite(records, kScreenCols, kRow, std::span<const FormatValue>(line.data(), static_cast<size_t>(shownColumns_ + 1)));
+  formatWrite(records, kScreenCols, kRow,
+              std::span<const FormatValue>(line.data(), static_cast<size_t>(shownColumns_ + 1)));
   // A full line, so nothing of the row shown before is left.
-  s_.showText(0, screenRow, 0, s_.letter(), s_.background(), records.empty() ? std::string(kScreenCols, ' ') : records.front());
+  s_.showText(0, screenRow, 0, s_.letter(), s_.background(),
+              records.empty() ? std::string(kScreenCols, ' ') : records.front());
 }
 
 void MatrixPageView::showPage(int32_t firstRow, int32_t firstColumn) {

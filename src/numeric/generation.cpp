@@ -190,7 +190,8 @@ class GenerationMenu {
     const int bg = s_.letter();
     s_.promptField(field::Clear, at.row, at.column, "", ' ', fg, bg, kGenerationHelp, -kFieldWidth);
     // The echo starts on the field's first cell.
-    const FieldResult f = s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, kGenerationHelp);
+    const FieldResult f =
+        s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, kGenerationHelp);
     if (!f.aborted) wb_.generation.at(c) = f.realValue;
     // The echo may have run over the label; the whole line is shown again.
     showLine(itemOfParameter(c));
@@ -245,9 +246,9 @@ GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t&
       int16_t created = 0;
       const CreateResult made = prepareNewMatrix(wb, name, rows, cols, created);
       if (made != CreateResult::Ok) {
-        menu.message(made == CreateResult::LimitExceeded ? "Maximum Matrix Limit Exceeded%"
-                                                          : "Insufficient Memory Available%",
-                     5);
+        menu.message(
+            made == CreateResult::LimitExceeded ? "Maximum Matrix Limit Exceeded%" : "Insufficient Memory Available%",
+            5);
         return GenerationOutcome::Aborted;
       }
       slot = created;

@@ -24,15 +24,15 @@ struct GenerationParameters {
 
 // Parameter numbers.
 namespace generation_parameter {
-inline constexpr int Diagonal = 1;        // the diagonal value
-inline constexpr int RandomScale = 2;     // every random value is multiplied by it
-inline constexpr int Seed = 3;            // generationSeed, advanced by every random value
-inline constexpr int LinearI = 4;         // a(i,j) = LinearI x i + LinearJ x j + LinearConstant
+inline constexpr int Diagonal = 1;     // the diagonal value
+inline constexpr int RandomScale = 2;  // every random value is multiplied by it
+inline constexpr int Seed = 3;         // generationSeed, advanced by every random value
+inline constexpr int LinearI = 4;      // a(i,j) = LinearI x i + LinearJ x j + LinearConstant
 inline constexpr int LinearJ = 5;
 inline constexpr int LinearConstant = 6;
 inline constexpr int HilbertNumerator = 7;  // a(i,j) = h / (i + j - 1)
 inline constexpr int PascalFactor = 8;
-inline constexpr int ToddP = 9;  // diagonal
+inline constexpr int ToddP = 9;   // diagonal
 inline constexpr int ToddQ = 10;  // half the first off-diagonals
 inline constexpr int ToddR = 11;  // second off-diagonals, taken off the two corner diagonal values
 }  // namespace generation_parameter

@@ -41,10 +41,11 @@ TEST(DisplayModule, ScreenWithItemsAndGrid) {
     int row;
     int col;
     const char* text;
-  } texts[] = {{0, 71, "MENU"},     {1, 72, "Display"}, {2, 72, "Status"}, {3, 72, "Erase"},  {5, 71, "PRINT"},
-               {6, 72, "Row"},      {7, 72, "Column"},  {8, 72, "Full"},   {10, 71, "PLOT"}, {11, 72, "Bar"},
-               {12, 72, "Mag."},    {13, 72, "Pop."},   {2, 1, "N01"},     {3, 1, "N02"},    {4, 1, "N03"}};
-  for (const auto& x : texts) EXPECT_EQ(t.console.rowText(x.row).substr(static_cast<size_t>(x.col), std::string(x.text).size()), x.text);
+  } texts[] = {{0, 71, "MENU"},  {1, 72, "Display"}, {2, 72, "Status"}, {3, 72, "Erase"}, {5, 71, "PRINT"},
+               {6, 72, "Row"},   {7, 72, "Column"},  {8, 72, "Full"},   {10, 71, "PLOT"}, {11, 72, "Bar"},
+               {12, 72, "Mag."}, {13, 72, "Pop."},   {2, 1, "N01"},     {3, 1, "N02"},    {4, 1, "N03"}};
+  for (const auto& x : texts)
+    EXPECT_EQ(t.console.rowText(x.row).substr(static_cast<size_t>(x.col), std::string(x.text).size()), x.text);
   EXPECT_EQ(t.attr(1, 72), kReverse);
   EXPECT_EQ(t.attr(2, 72), kNormal);
   EXPECT_EQ(t.attr(2, 1), kReverse);

@@ -137,7 +137,9 @@ TEST(ElementEditor, BlockCopy) {
       {"overlapping", "<alt-k><Down><Down><Right><alt-k><C-Home><Down><alt-c>", {1, 1, 1, 1, 5, 6, 6, 6, 6, 10}, false},
       {"apart", "<alt-k><Down><alt-k><Down><Down><alt-c>", {1, 2, 3, 1, 2, 6, 7, 8, 9, 10}, false},
       // Three rows do not fit from row 4 of 5.
-      {"out of range", "<alt-k><Down><Down><alt-k><C-Home><Down><Down><Down><alt-c>", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+      {"out of range",
+       "<alt-k><Down><Down><alt-k><C-Home><Down><Down><Down><alt-c>",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
        true},
   };
   for (const Case& c : cases) {

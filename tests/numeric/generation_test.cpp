@@ -42,13 +42,10 @@ TEST(Generation, PatternsFillExactValues) {
     int16_t rows, cols;
     std::vector<double> expected;  // column-major
   } cases[] = {
-      {"Hilbert 3 x 3", "3<Enter>3<Enter>H ", 3, 3,
-       {1.0, 0.5, third, 0.5, third, 0.25, third, 0.25, 0.2}},
-      {"Pascal 4 x 4", "4<Enter>4<Enter>P ", 4, 4,
-       {1, 1, 1, 1, 1, 2, 3, 4, 1, 3, 6, 10, 1, 4, 10, 20}},
+      {"Hilbert 3 x 3", "3<Enter>3<Enter>H ", 3, 3, {1.0, 0.5, third, 0.5, third, 0.25, third, 0.25, 0.2}},
+      {"Pascal 4 x 4", "4<Enter>4<Enter>P ", 4, 4, {1, 1, 1, 1, 1, 2, 3, 4, 1, 3, 6, 10, 1, 4, 10, 20}},
       {"Pascal 1 x 5 with p = 2", "1<Enter>5<Enter>P2<Enter> ", 1, 5, {2, 2, 2, 2, 2}},
-      {"Todd's 4 x 4 with P = 4", "4<Enter>4<Enter>T4<Enter> ", 4, 4,
-       {3, 2, 1, 0, 2, 4, 2, 1, 1, 2, 4, 2, 0, 1, 2, 3}},
+      {"Todd's 4 x 4 with P = 4", "4<Enter>4<Enter>T4<Enter> ", 4, 4, {3, 2, 1, 0, 2, 4, 2, 1, 1, 2, 4, 2, 0, 1, 2, 3}},
       {"Todd's 1 x 1 is P - R", "1<Enter>1<Enter>T3<Right>9<Right>0.5<Enter> ", 1, 1, {2.5}},
       {"Linear 2 x 2: 10 I + 1 J + 0", "2<Enter>2<Enter>L10<Right>1<Enter> ", 2, 2, {11, 21, 12, 22}},
       {"Diagonal 2 x 2", "2<Enter>2<Enter>D-3<Enter> ", 2, 2, {-3, 0, 0, -3}},
@@ -135,8 +132,8 @@ TEST(Generation, RefusalsAbortAndLeaveNoMatrix) {
   struct Case {
     const char* what;
     const char* script;
-    int existing;            // 1 x 1 matrices made first
-    const char* message;     // on row 24, or "" for none
+    int existing;         // 1 x 1 matrices made first
+    const char* message;  // on row 24, or "" for none
   } cases[] = {
       {"a zero size is a silent abort", "0<Enter>5<Enter>", 0, ""},
       {"alt-x at the row count", "<alt-x>", 0, ""},
