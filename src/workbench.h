@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "numeric/generation.h"
 #include "platform/console.h"
 #include "shell/screen/config_settings.h"
 #include "shell/help_file.h"
@@ -26,6 +27,7 @@ struct Workbench {
   ProblemState problem;
   Store store;
   HelpFile help;  // open for the whole run
+  GenerationParameters generation;  // what the generation menu last used
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.

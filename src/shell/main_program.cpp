@@ -1,5 +1,7 @@
 #include "shell/main_program.h"
 
+#include "modules/display_module.h"
+#include "modules/edit_module.h"
 #include "platform/console.h"
 #include "shell/configuration.h"
 #include "shell/help.h"
@@ -15,6 +17,13 @@ enum MenuEntry : int16_t { Display = 1, Edit, FileManager, Configuration, Analys
 
 void dispatch(Workbench& wb, int16_t choice) {
   switch (choice) {
+    case Display:
+      displayModule(wb);
+      break;
+    case Edit:
+      // The command-file editor that CMD asks for is not there yet: back to the menu.
+      editModule(wb);
+      break;
     case FileManager:
       wb.problem.nameArgument.fill(' ');
       break;

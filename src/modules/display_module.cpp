@@ -1,0 +1,191 @@
+#include "modules/display_module.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "modules/display_items.h"
+#include "modules/matrix_grid.h"
+#include "modules/matrix_page_view.h"
+#include "platform/keys.h"
+#include "store/matrix_directory.h"
+#include "store/store_services.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kDisplayHelp = 2;
+constexpr int kItemColumn = 72;
+constexpr int kHeadingColumn = 71;
+
+enum Item : int16_t { Display = 1, Status, Erase, Row, Column, Full, Bar, Magnitude, Population };
+
+struct ItemEntry {
+  std::string_view text;  // its first letter is its hot key
+  int row;
+};
+
+constexpr std::array<ItemEntry, 9> kItems = {{{"Display%", 1},
+                                              {"Status%", 2},
+                                              {"Erase%", 3},
+                                              {"Row%", 6},
+                                              {"Column%", 7},
+                                              {"Full%", 8},
+                                              {"Bar%", 11},
+                                              {"Mag.%", 12},
+                                              {"Pop.%", 13}}};
+
+struct Heading {
+  std::string_view text;
+  int row;
+};
+
+constexpr std::array<Heading, 3> kHeadings = {{{"MENU%", 0}, {"PRINT%", 5}, {"PLOT%", 10}}};
+
+// The module's selection: it lasts from entry to exit and survives every item.
+class DisplayModule {
+ public:
+  explicit DisplayModule(Workbench& wb) : wb_(wb), s_(wb.screen) {}
+
+  void run() {
+    grid_.layout(wb_);
+    if (!drawScreen()) return;
+    for (;;) {
+      placeCursor();
+      char ch = 0;
+      int16_t code = 0;
+      const KeyOutcome outcome = s_.readKey(ch, code, kDisplayHelp);
+      if (outcome == KeyOutcome::Abort) return;
+      if (outcome == KeyOutcome::Special) {
+        moveSelection(code);
+        continue;
+      }
+      for (size_t i = 0; i < kItems.size(); ++i)
+        if (kItems[i].text.front() == ch) selectItem(static_cast<int16_t>(i + 1));
+      if (runItem() && !drawScreen()) return;
+    }
+  }
+
+ private:
+  // The whole screen with the current selection; false after "NO MATRICES EXIST !!!".
+  bool drawScreen() {
+    const int fg = s_.letter();
+    const int bg = s_.background();
+    s_.clearScreen(fg, bg);
+    s_.showText(0, 0, 0, fg, bg, "Display Module           alt-m to change menus%");
+    for (const Heading& h : kHeadings) s_.showText(0, h.row, kHeadingColumn, fg, bg, h.text);
+    for (const ItemEntry& e : kItems) s_.showText(0, e.row, kItemColumn, fg, bg, e.text);
+    showItem(true);
+    if (grid_.names == 0) {
+      s_.flashMessage(24, 0, "NO MATRICES EXIST !!!%", 5);
+      return false;
+    }
+    grid_.draw(wb_);
+    grid_.showSelection(wb_, true);
+    return true;
+  }
+
+  void showItem(bool highlighted) {
+    const ItemEntry& e = kItems.at(static_cast<size_t>(item_ - 1));
+    if (highlighted) {
+      s_.showText(0, e.row, kItemColumn, s_.background(), s_.letter(), e.text);
+    } else {
+      s_.showText(0, e.row, kItemColumn, s_.letter(), s_.background(), e.text);
+    }
+  }
+
+  void selectItem(int16_t item) {
+    showItem(false);
+    item_ = item;
+    showItem(true);
+  }
+
+  void placeCursor() {
+    if (menuActive_) {
+      s_.setCursor(kItems.at(static_cast<size_t>(item_ - 1)).row, kItemColumn + 1);
+    } else {
+      grid_.placeCursor(wb_);
+    }
+  }
+
+  void moveSelection(int16_t code) {
+    if (code == key::AltM) {
+      menuActive_ = !menuActive_;
+      return;
+    }
+    if (!menuActive_) {
+      grid_.showSelection(wb_, false);
+      grid_.move(code);
+      grid_.showSelection(wb_, true);
+      return;
+    }
+    if (code == key::Up) selectItem(item_ == 1 ? int16_t{9} : static_cast<int16_t>(item_ - 1));
+    if (code == key::Down || code == key::Enter) selectItem(static_cast<int16_t>(item_ % 9 + 1));
+  }
+
+  // Runs the selected item on the selected matrix; true when the screen is to be drawn again.
+  bool runItem() {
+    const int16_t slot = grid_.selectedSlot();
+    if (item_ == Erase) {
+      // The name before the erased one is selected next.
+      const int16_t restore = std::max<int16_t>(1, static_cast<int16_t>(grid_.position() - 1));
+      if (deleteMatrix(wb_, slot)) {
+        grid_.layout(wb_);
+        grid_.selectPosition(restore);
+      }
+      return true;
+    }
+    if (item_ == Status) {
+      // The listing covers every matrix; the selected one need not be in memory for it.
+      summaryListing(wb_, std::span<const int16_t>(grid_.order.data(), static_cast<size_t>(grid_.names)));
+      return true;
+    }
+    const LoadResult loaded = bringIntoMemory(wb_, slot, false);
+    if (loaded == LoadResult::NoMemory) {
+      s_.flashMessage(24, 0, "Insufficient Memory Available%", 3);
+      return true;
+    }
+    if (loaded == LoadResult::ReadFailed) return false;
+
+    const MatrixSlot& m = wb_.store.directory.slot(slot);
+    const DirectoryRecord& r = m.record;
+    const double* values = wb_.store.pool.ptr(r.poolIndex);
+    switch (item_) {
+      case Display:
+        matrixPageView(wb_, m.name, values, r.rows, r.cols, r);
+        break;
+      case Row:
+      case Column:
+      case Full:
+        printModule(wb_, static_cast<int16_t>(item_ - 3), m.name, values, r.rows, r.cols, r);
+        break;
+      case Bar:
+        plotModule(wb_, m.name, values, r.rows, r.cols);
+        break;
+      case Magnitude:
+        magnitudeMap(wb_, m.name, values, r.rows, r.cols, r);
+        break;
+      case Population:
+        populationMap(wb_, m.name, values, r.rows, r.cols, r);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  Workbench& wb_;
+  Screen& s_;
+  MatrixGrid grid_;
+  int16_t item_ = Display;
+  bool menuActive_ = false;
+};
+
+}  // namespace
+
+void displayModule(Workbench& wb) { DisplayModule(wb).run(); }
+
+}  // namespace zv

@@ -1,0 +1,191 @@
+#include "modules/edit_module.h"
+
+#include <array>
+#include <string_view>
+
+#include "modules/element_editor.h"
+#include "modules/matrix_grid.h"
+#include "numeric/generation.h"
+#include "platform/keys.h"
+#include "shell/screen/text_tools.h"
+#include "store/matrix_directory.h"
+#include "store/store_services.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kEditHelp = 9;
+constexpr int kOptionColumn = 72;
+constexpr int kMessageRow = 24;
+
+enum Option : int16_t { New = 1, Command };
+
+struct OptionEntry {
+  std::string_view text;  // its first letter is its hot key
+  int row;
+};
+
+constexpr std::array<OptionEntry, 2> kOptions = {{{"NEW%", 1}, {"CMD%", 2}}};
+
+// Why a typed name cannot be a matrix name; empty when it can.
+std::string_view nameProblem(std::string_view name) {
+  // A "%" would end every text that shows the name.
+  if (!isNameText(name) || name.find('%') != std::string_view::npos)
+    return "Invalid Matrix Name: blank, dot, slash, percent sign or control character !!%";
+  if (name.substr(0, 2) == "M$") return "Names beginning with M$ are kept for scratch matrices !!%";
+  return {};
+}
+
+class EditModule {
+ public:
+  explicit EditModule(Workbench& wb) : wb_(wb), s_(wb.screen) {}
+
+  EditOutcome run() {
+    drawScreen();
+    for (;;) {
+      placeCursor();
+      char ch = 0;
+      int16_t code = 0;
+      const KeyOutcome outcome = s_.readKey(ch, code, kEditHelp);
+      if (outcome == KeyOutcome::Abort) return EditOutcome::BackToMenu;
+      if (outcome == KeyOutcome::Special) {
+        moveSelection(code);
+        continue;
+      }
+      int16_t chosen = 0;
+      for (size_t i = 0; i < kOptions.size(); ++i)
+        if (kOptions[i].text.front() == ch) chosen = static_cast<int16_t>(i + 1);
+      if (chosen != 0) {
+        selectOption(chosen);
+      } else if (!menuActive_) {
+        if (!openSelected()) return EditOutcome::BackToMenu;
+        continue;
+      }
+      if (option_ == Command) return EditOutcome::EditCommandFile;
+      createMatrix();
+    }
+  }
+
+ private:
+  void drawScreen() {
+    const int fg = s_.letter();
+    const int bg = s_.background();
+    s_.clearScreen(fg, bg);
+    s_.showText(0, 0, 0, fg, bg, "Edit Module           alt-m to change menus%");
+    s_.showText(0, 0, 71, fg, bg, "Options%");
+    for (const OptionEntry& e : kOptions) s_.showText(0, e.row, kOptionColumn, fg, bg, e.text);
+    showOption(true);
+    grid_.layout(wb_);
+    if (grid_.names == 0) {
+      menuActive_ = true;
+      return;
+    }
+    if (rememberedSlot_ != 0) grid_.selectSlot(rememberedSlot_);
+    rememberedSlot_ = 0;
+    grid_.draw(wb_);
+    grid_.showSelection(wb_, true);
+    menuActive_ = false;
+  }
+
+  void showOption(bool highlighted) {
+    const OptionEntry& e = kOptions.at(static_cast<size_t>(option_ - 1));
+    if (highlighted) {
+      s_.showText(0, e.row, kOptionColumn, s_.background(), s_.letter(), e.text);
+    } else {
+      s_.showText(0, e.row, kOptionColumn, s_.letter(), s_.background(), e.text);
+    }
+  }
+
+  void selectOption(int16_t option) {
+    showOption(false);
+    option_ = option;
+    showOption(true);
+  }
+
+  void placeCursor() {
+    if (menuActive_) {
+      s_.setCursor(kOptions.at(static_cast<size_t>(option_ - 1)).row, kOptionColumn + 1);
+    } else {
+      grid_.placeCursor(wb_);
+    }
+  }
+
+  void moveSelection(int16_t code) {
+    if (code == key::AltM) {
+      // Without matrices there is no grid to go to.
+      if (!menuActive_ || grid_.names > 0) menuActive_ = !menuActive_;
+      return;
+    }
+    if (!menuActive_) {
+      grid_.showSelection(wb_, false);
+      grid_.move(code);
+      grid_.showSelection(wb_, true);
+      return;
+    }
+    if (code == key::Up || code == key::Down || code == key::Enter) selectOption(option_ == New ? Command : New);
+  }
+
+  // NEW: a name, then the generation menu. The screen is drawn again in every case.
+  void createMatrix() {
+    const int fg = s_.letter();
+    const int bg = s_.background();
+    for (;;) {
+      s_.beep();
+      const FieldResult f =
+          s_.promptField(field::Text, kMessageRow, 0, "Enter the Matrix Name :%", ' ', fg, bg, kEditHelp);
+      if (f.aborted) break;
+      s_.promptField(field::Clear, kMessageRow, 0, "", ' ', fg, bg, kEditHelp);
+      std::string_view typed = s_.inputLine.first(f.intValue);
+      while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+      typed = trimRight(typed);
+      if (typed.empty()) continue;
+      // The name field holds 8 characters; the rest of a longer name is dropped.
+      const std::string_view text = typed.substr(0, 8);
+      if (const std::string_view problem = nameProblem(text); !problem.empty()) {
+        s_.flashMessage(kMessageRow, 0, problem, 2);
+        continue;
+      }
+      const MatrixName name = makeName(text);
+      int16_t existing = 0;
+      if (findMatrix(wb_, name, existing)) {
+        s_.flashMessage(kMessageRow, 0, "Matrix Name already exists !!%", 2);
+        continue;
+      }
+      int16_t slot = 0;
+      if (generateMatrix(wb_, name, slot) == GenerationOutcome::Normal) rememberedSlot_ = slot;
+      break;
+    }
+    drawScreen();
+  }
+
+  // Opens the element editor on the selected matrix; false when there is no memory for it.
+  bool openSelected() {
+    const int16_t slot = grid_.selectedSlot();
+    const LoadResult loaded = bringIntoMemory(wb_, slot, false);
+    if (loaded == LoadResult::NoMemory) {
+      s_.flashMessage(kMessageRow, 0, "Insufficient Memory Available%", 3);
+      return false;
+    }
+    if (loaded == LoadResult::ReadFailed) return true;
+    MatrixSlot& m = wb_.store.directory.slot(slot);
+    elementEditor(wb_, m.name, wb_.store.pool.ptr(m.record.poolIndex), m.record.rows, m.record.cols, m.record);
+    rememberedSlot_ = slot;
+    drawScreen();
+    return true;
+  }
+
+  Workbench& wb_;
+  Screen& s_;
+  MatrixGrid grid_;
+  int16_t option_ = New;
+  bool menuActive_ = false;
+  int16_t rememberedSlot_ = 0;  // the matrix to select when the screen is drawn again
+};
+
+}  // namespace
+
+EditOutcome editModule(Workbench& wb) { return EditModule(wb).run(); }
+
+}  // namespace zv

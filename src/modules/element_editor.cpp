@@ -1,0 +1,237 @@
+#include "modules/element_editor.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "format/formatter.h"
+#include "modules/matrix_page_view.h"
+#include "platform/keys.h"
+#include "store/matrix_file.h"
+#include "store/store_services.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kEditorHelp = 5;
+constexpr int kFactorRow = 23;
+constexpr int kBlockColumn = 30;
+constexpr int kMessageRow = 24;
+
+struct Mark {
+  int32_t row = 0;  // 0: not set
+  int32_t column = 0;
+};
+
+// A formatted message with its blanks squeezed out, ready for showText.
+std::string squeezed(std::string text) {
+  squeezeText(std::span<char>(text.data(), text.size()));
+  return text;
+}
+
+class ElementEditor {
+ public:
+  ElementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
+                DirectoryRecord& record)
+      : wb_(wb),
+        s_(wb.screen),
+        name_(name),
+        values_(values),
+        rows_(rows),
+        cols_(cols),
+        record_(record),
+        view_(wb, name, values, rows, cols, record) {}
+
+  void run() {
+    view_.open();
+    showFactor();
+    int16_t carried = 0;  // a key that ended a typed value, carried out next
+    for (;;) {
+      view_.placeCursor();
+      char ch = 0;
+      int16_t code = carried;
+      KeyOutcome outcome = KeyOutcome::Special;
+      if (carried == 0) outcome = s_.readKey(ch, code, kEditorHelp);
+      carried = 0;
+      if (outcome == KeyOutcome::Abort) break;
+      if (outcome == KeyOutcome::Character) {
+        carried = enterValue(ch);
+      } else if (!view_.move(code, kEditorHelp)) {
+        editKey(code);
+      }
+    }
+    if (changed_) recordChange();
+  }
+
+ private:
+  double& at(int32_t i, int32_t j) {
+    return values_[static_cast<size_t>(j - 1) * static_cast<size_t>(rows_) + static_cast<size_t>(i - 1)];
+  }
+
+  void showFactor() {
+    static const Format kFactor("('FACTOR =',1PE12.4,'%')");
+    s_.showText(0, kFactorRow, 0, s_.background(), s_.letter(), formatLine(kFactor, {factor_}));
+  }
+
+  void showBlock() {
+    static const Format kBlock("('BLOCK:(',I5,',',I5,')(',I5,',',I5,')%')");
+    s_.showText(0, kFactorRow, kBlockColumn, s_.background(), s_.letter(),
+                squeezed(formatLine(kBlock, {first_.row, first_.column, second_.row, second_.column})));
+  }
+
+  // A value typed into the element under the cursor, starting with the key already pressed.
+  // Returns the key that ended the entry when it is to be carried out (not Enter), else 0.
+  int16_t enterValue(char first) {
+    static const Format kPrompt("(A8,'[',I5,',',I5,']=%')");
+    const std::string prompt =
+        squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
+    const FieldResult f =
+        s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(), kEditorHelp);
+    if (f.aborted) return 0;
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    at(view_.elementRow(), view_.elementColumn()) = f.realValue;
+    lastValue_ = f.realValue;
+    changed_ = true;
+    view_.showElement();
+    return f.endKey == key::Enter ? int16_t{0} : f.endKey;
+  }
+
+  void editKey(int16_t code) {
+    switch (code) {
+      case key::AltA:
+        apply([this](double v) { return factor_ + v; });
+        break;
+      case key::AltS:
+        apply([this](double v) { return v - factor_; });
+        break;
+      case key::AltM:
+        apply([this](double v) { return factor_ * v; });
+        break;
+      case key::AltD:
+        if (factor_ != 0.0) apply([this](double v) { return v / factor_; });
+        break;
+      case key::AltC:
+        if (blockDefined_) {
+          copyBlock();
+        } else {
+          at(view_.elementRow(), view_.elementColumn()) = lastValue_;
+          changed_ = true;
+          view_.showElement();
+        }
+        break;
+      case key::AltF:
+        enterFactor();
+        break;
+      case key::AltK:
+        mark();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The operation on every element of the block when there is one, else on the cursor's element.
+  template <typename Operation>
+  void apply(Operation op) {
+    changed_ = true;
+    if (!blockDefined_) {
+      double& v = at(view_.elementRow(), view_.elementColumn());
+      v = op(v);
+      view_.showElement();
+      return;
+    }
+    for (int32_t i = first_.row; i <= second_.row; ++i)
+      for (int32_t j = first_.column; j <= second_.column; ++j) at(i, j) = op(at(i, j));
+    view_.redrawInPlace();
+  }
+
+  // The block copied so that its top-left corner lands on the cursor's element, one element at a
+  // time in row order: a target that overlaps the block reads elements already overwritten.
+  void copyBlock() {
+    const int32_t r = view_.elementRow();
+    const int32_t c = view_.elementColumn();
+    const int32_t h = second_.row - first_.row + 1;
+    const int32_t w = second_.column - first_.column + 1;
+    if (r + h - 1 > rows_ || c + w - 1 > cols_) {
+      s_.flashMessage(kMessageRow, 0, "Out of Range%", 3);
+      return;
+    }
+    for (int32_t k = 1; k <= h; ++k)
+      for (int32_t l = 1; l <= w; ++l) at(r + k - 1, c + l - 1) = at(first_.row + k - 1, first_.column + l - 1);
+    changed_ = true;
+    view_.redrawInPlace();
+  }
+
+  void enterFactor() {
+    const FieldResult f =
+        s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(), s_.background(), kEditorHelp);
+    if (f.aborted) return;
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    factor_ = f.realValue;
+    showFactor();
+  }
+
+  void mark() {
+    const Mark here{view_.elementRow(), view_.elementColumn()};
+    if (first_.row == 0) {
+      first_ = here;
+      second_ = Mark{};
+      s_.showText(0, kMessageRow, 0, s_.background(), s_.letter(), "Enter Second Mark%");
+    } else if (second_.row == 0) {
+      second_ = here;
+      s_.showText(20, kMessageRow, 0, s_.letter(), s_.background(), " ");
+      if (first_.row > second_.row) std::swap(first_.row, second_.row);
+      if (first_.column > second_.column) std::swap(first_.column, second_.column);
+      blockDefined_ = true;
+      showBlock();
+    } else {
+      first_ = Mark{};
+      second_ = Mark{};
+      blockDefined_ = false;
+      s_.showText(35, kFactorRow, kBlockColumn, s_.letter(), s_.background(), " ");
+    }
+  }
+
+  void recordChange() {
+    // A current file (-1) is now out of date (1); a matrix without a file stays without one.
+    record_.fileState = static_cast<int16_t>(std::abs(record_.fileState));
+    stampNow(wb_, 3);
+    record_.dateStamp = wb_.store.state.dateStamp;
+    record_.timeStamp = wb_.store.state.timeStamp;
+    const MatrixStatus status = matrixStatus(values_, rows_, cols_);
+    record_.usedTerms = status.nonzeroCount;
+    record_.form = status.form;
+  }
+
+  Workbench& wb_;
+  Screen& s_;
+  const MatrixName& name_;
+  double* values_;
+  int16_t rows_;
+  int16_t cols_;
+  DirectoryRecord& record_;
+  MatrixPageView view_;
+
+  double factor_ = 1.0;
+  double lastValue_ = 0.0;
+  Mark first_;
+  Mark second_;
+  bool blockDefined_ = false;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+void elementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
+                   DirectoryRecord& record) {
+  if (record.size <= 0 || rows <= 0 || cols <= 0) {
+    showNoMatrixData(wb);
+    return;
+  }
+  ElementEditor(wb, name, values, rows, cols, record).run();
+}
+
+}  // namespace zv

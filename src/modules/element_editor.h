@@ -1,0 +1,19 @@
+#pragma once
+// The element editor: the page view of a matrix with keys that type values into elements, scale
+// them by a factor, and mark, transform and copy rectangular blocks.
+
+#include <cstdint>
+
+#include "store/directory_record.h"
+
+namespace zv {
+
+struct Workbench;
+
+// Edits the values (column-major, leading dimension rows) in place until alt-x. When something
+// was changed the record is brought up to date on leaving: its file is marked out of date, its
+// stamps, nonzero count and form are refreshed. A record without values says so and returns.
+void elementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
+                   DirectoryRecord& record);
+
+}  // namespace zv

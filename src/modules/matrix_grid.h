@@ -1,0 +1,43 @@
+#pragma once
+// The grid of matrix names the Display and Edit modules choose from: the user matrices sorted by
+// name, in up to six columns of 21 names, with one name selected.
+
+#include <array>
+#include <cstdint>
+
+namespace zv {
+
+struct Workbench;
+
+struct MatrixGrid {
+  static constexpr int16_t kRows = 21;
+  static constexpr int16_t kColumns = 6;
+  // Screen column of each grid column; grid row r stands on screen row r + 1.
+  static constexpr std::array<int16_t, kColumns> kColumnPosition = {1, 12, 23, 34, 45, 56};
+
+  std::array<int16_t, kRows * kColumns> order{};  // directory slots in name order, 1..names
+  std::array<int16_t, kColumns> columnCount{};    // names in each grid column
+  int16_t names = 0;
+  int16_t gridRow = 1;
+  int16_t gridColumn = 1;
+
+  // Sorts the names and fills the columns; a selection beyond the last name moves onto it.
+  void layout(const Workbench& wb);
+  // The name at linear position p (21 to a column) becomes the selection.
+  void selectPosition(int16_t p);
+  // Selects the matrix in this slot; false (and the first name selected) when it is not laid out.
+  bool selectSlot(int16_t slot);
+  int16_t position() const { return static_cast<int16_t>(kRows * (gridColumn - 1) + gridRow); }
+  // Directory slot of the selected name; 0 when there are no names.
+  int16_t selectedSlot() const;
+
+  // Every name in normal colours.
+  void draw(Workbench& wb) const;
+  void showSelection(Workbench& wb, bool highlighted) const;
+  void placeCursor(Workbench& wb) const;
+  // Up, Down, Enter, Left and Right move the selection (wrapping within a column); other codes
+  // do nothing.
+  void move(int16_t code);
+};
+
+}  // namespace zv
