@@ -31,10 +31,8 @@ constexpr std::array<OptionEntry, 2> kOptions = {{{"NEW%", 1}, {"CMD%", 2}}};
 
 // Why a typed name cannot be a matrix name; empty when it can.
 std::string_view nameProblem(std::string_view name) {
-  // A "%" would end every text that shows the name.
-  if (!isNameText(name) || name.find('%') != std::string_view::npos)
-    return "Invalid Matrix Name: blank, dot, slash, percent sign or control character !!%";
-  if (name.substr(0, 2) == "M$") return "Names beginning with M$ are kept for scratch matrices !!%";
+  if (!isNameText(name)) return "Invalid Matrix Name: blank, dot, slash, percent sign or control character !!%";
+  if (isScratchName(name)) return "Names beginning with M$ are kept for scratch matrices !!%";
   return {};
 }
 

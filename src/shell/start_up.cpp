@@ -51,7 +51,7 @@ int16_t askProblemId(Workbench& wb) {
     }
     // The PID becomes the extension of every file of the problem.
     if (!isNameText(trimRight(typed)) || typed.front() == ' ') {
-      refuse(s, "PID may not hold blanks, dots, slashes or control characters, re-enter%");
+      refuse(s, "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter%");
       continue;
     }
     wb.problem.problemId.fill(' ');
@@ -188,7 +188,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
         keep = false;
       } else if (stored != m.name) {
         keep = false;  // another matrix's file under this name: left alone
-      } else if (nameView(m.name).substr(0, 2) == "M$") {
+      } else if (isScratchName(nameView(m.name))) {
         removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
         keep = false;
       } else if (check == HeaderCheck::DamagedHeader) {

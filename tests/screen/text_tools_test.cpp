@@ -74,7 +74,7 @@ TEST(BuildFileName, JoinsStemAndExtensionAndRefusesUnsafeNames) {
 TEST(NameText, RefusesWhatWouldBreakAFileName) {
   EXPECT_TRUE(isNameText("ABC"));
   EXPECT_TRUE(isNameText("M$1"));
-  for (const char* bad : {"", "A B", "A.B", "A/B", "A\\B", "A\tB", "\x80"}) EXPECT_FALSE(isNameText(bad)) << bad;
+  for (const char* bad : {"", "A B", "A.B", "A/B", "A\\B", "A\tB", "\x80", "A%"}) EXPECT_FALSE(isNameText(bad)) << bad;
 }
 
 }  // namespace

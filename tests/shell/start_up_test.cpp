@@ -44,10 +44,11 @@ TEST(StartUp, RefusedAnswersAreReportedAndAskedAgain) {
       {"empty", "\r", "Null PID is not allowed, re-enter"},
       {"blanks", "   \r", "Null PID is not allowed, re-enter"},
       {"alt-x", std::string("a") + '\0' + char(45), "Null PID is not allowed, re-enter"},
-      {"slash", "a/b\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
-      {"dot", ".\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
-      {"leading blank", " ab\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
-      {"control character", "a\tb\r", "PID may not hold blanks, dots, slashes or control characters, re-enter"},
+      {"slash", "a/b\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
+      {"dot", ".\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
+      {"leading blank", " ab\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
+      {"percent sign", "a%\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
+      {"control character", "a\tb\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
   };
   for (const Case& c : cases) {
     test::TestBench t;

@@ -116,10 +116,12 @@ bool isNameText(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u > 0x7E || c == '/' || c == '\\' || c == '.') return false;
+    if (u <= 0x20 || u > 0x7E || c == '/' || c == '\\' || c == '.' || c == '%') return false;
   }
   return true;
 }
+
+bool isScratchName(std::string_view text) { return text.substr(0, 2) == "M$"; }
 
 std::string_view trimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');

@@ -26,9 +26,14 @@ bool parseReal(std::string_view text, double& value);
 bool isFileNameSafe(std::string_view text);
 
 // True when the text can be a matrix name or a problem id: one or more printable ASCII
-// characters without blanks, dots or slashes. A blank would cut the file name short (A B would
-// share A's file), a dot would make a file the directory listing cannot read back.
+// characters without blanks, dots, slashes or "%". A blank would cut the file name short (A B
+// would share A's file), a dot would make a file the directory listing cannot read back, and a
+// "%" would end every text that shows the name.
 bool isNameText(std::string_view text);
+
+// True for names the command language keeps for its scratch matrices (M$101 ..): such a file
+// left in the directory is deleted at start-up, so no user matrix may have one.
+bool isScratchName(std::string_view text);
 
 // stem up to its first blank (at most n characters), ".", and the extension without trailing
 // blanks: ("ABC", 3, "RST") gives ABC.RST, ("A1      ", 8, "ABC") gives A1.ABC. Null when the
