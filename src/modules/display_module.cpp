@@ -9,6 +9,7 @@
 #include "modules/matrix_grid.h"
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
+#include "shell/screen/choice_list.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench.h"
@@ -23,12 +24,7 @@ constexpr int kHeadingColumn = 71;
 
 enum Item : int16_t { Display = 1, Status, Erase, Row, Column, Full, Bar, Magnitude, Population };
 
-struct ItemEntry {
-  std::string_view text;  // its first letter is its hot key
-  int row;
-};
-
-constexpr std::array<ItemEntry, 9> kItems = {{{"Display%", 1},
+constexpr std::array<ChoiceEntry, 9> kItems = {{{"Display%", 1},
                                               {"Status%", 2},
                                               {"Erase%", 3},
                                               {"Row%", 6},
@@ -63,8 +59,7 @@ class DisplayModule {
         moveSelection(code);
         continue;
       }
-      for (size_t i = 0; i < kItems.size(); ++i)
-        if (kItems[i].text.front() == ch) selectItem(static_cast<int16_t>(i + 1));
+      if (const int16_t hot = items_.hotKey(ch); hot != 0) items_.select(s_, hot);
       if (runItem() && !drawScreen()) return;
     }
   }
@@ -77,8 +72,7 @@ class DisplayModule {
     s_.clearScreen(fg, bg);
     s_.showText(0, 0, 0, fg, bg, "Display Module           alt-m to change menus%");
     for (const Heading& h : kHeadings) s_.showText(0, h.row, kHeadingColumn, fg, bg, h.text);
-    for (const ItemEntry& e : kItems) s_.showText(0, e.row, kItemColumn, fg, bg, e.text);
-    showItem(true);
+    items_.draw(s_);
     if (grid_.names == 0) {
       s_.flashMessage(24, 0, "NO MATRICES EXIST !!!%", 5);
       return false;
@@ -88,24 +82,9 @@ class DisplayModule {
     return true;
   }
 
-  void showItem(bool highlighted) {
-    const ItemEntry& e = kItems.at(static_cast<size_t>(item_ - 1));
-    if (highlighted) {
-      s_.showText(0, e.row, kItemColumn, s_.background(), s_.letter(), e.text);
-    } else {
-      s_.showText(0, e.row, kItemColumn, s_.letter(), s_.background(), e.text);
-    }
-  }
-
-  void selectItem(int16_t item) {
-    showItem(false);
-    item_ = item;
-    showItem(true);
-  }
-
   void placeCursor() {
     if (menuActive_) {
-      s_.setCursor(kItems.at(static_cast<size_t>(item_ - 1)).row, kItemColumn + 1);
+      items_.placeCursor(s_, 1);
     } else {
       grid_.placeCursor(wb_);
     }
@@ -122,14 +101,15 @@ class DisplayModule {
       grid_.showSelection(wb_, true);
       return;
     }
-    if (code == key::Up) selectItem(item_ == 1 ? int16_t{9} : static_cast<int16_t>(item_ - 1));
-    if (code == key::Down || code == key::Enter) selectItem(static_cast<int16_t>(item_ % 9 + 1));
+    if (code == key::Up) items_.previous(s_);
+    if (code == key::Down || code == key::Enter) items_.next(s_);
   }
 
   // Runs the selected item on the selected matrix; true when the screen is to be drawn again.
   bool runItem() {
     const int16_t slot = grid_.selectedSlot();
-    if (item_ == Erase) {
+    const int16_t item = items_.current();
+    if (item == Erase) {
       // The name before the erased one is selected next.
       const int16_t restore = std::max<int16_t>(1, static_cast<int16_t>(grid_.position() - 1));
       if (deleteMatrix(wb_, slot)) {
@@ -138,7 +118,7 @@ class DisplayModule {
       }
       return true;
     }
-    if (item_ == Status) {
+    if (item == Status) {
       // The listing covers every matrix; the selected one need not be in memory for it.
       summaryListing(wb_, std::span<const int16_t>(grid_.order.data(), static_cast<size_t>(grid_.names)));
       return true;
@@ -153,14 +133,14 @@ class DisplayModule {
     const MatrixSlot& m = wb_.store.directory.slot(slot);
     const DirectoryRecord& r = m.record;
     const double* values = wb_.store.pool.ptr(r.poolIndex);
-    switch (item_) {
+    switch (item) {
       case Display:
         matrixPageView(wb_, m.name, values, r.rows, r.cols, r);
         break;
       case Row:
       case Column:
       case Full:
-        printModule(wb_, static_cast<int16_t>(item_ - 3), m.name, values, r.rows, r.cols, r);
+        printModule(wb_, static_cast<int16_t>(item - 3), m.name, values, r.rows, r.cols, r);
         break;
       case Bar:
         plotModule(wb_, m.name, values, r.rows, r.cols);
@@ -180,7 +160,7 @@ class DisplayModule {
   Workbench& wb_;
   Screen& s_;
   MatrixGrid grid_;
-  int16_t item_ = Display;
+  ChoiceList items_{kItems, kItemColumn};
   bool menuActive_ = false;
 };
 

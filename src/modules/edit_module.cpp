@@ -7,6 +7,7 @@
 #include "modules/matrix_grid.h"
 #include "numeric/generation.h"
 #include "platform/keys.h"
+#include "shell/screen/choice_list.h"
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
@@ -22,12 +23,7 @@ constexpr int kMessageRow = 24;
 
 enum Option : int16_t { New = 1, Command };
 
-struct OptionEntry {
-  std::string_view text;  // its first letter is its hot key
-  int row;
-};
-
-constexpr std::array<OptionEntry, 2> kOptions = {{{"NEW%", 1}, {"CMD%", 2}}};
+constexpr std::array<ChoiceEntry, 2> kOptions = {{{"NEW%", 1}, {"CMD%", 2}}};
 
 // Why a typed name cannot be a matrix name; empty when it can.
 std::string_view nameProblem(std::string_view name) {
@@ -52,16 +48,13 @@ class EditModule {
         moveSelection(code);
         continue;
       }
-      int16_t chosen = 0;
-      for (size_t i = 0; i < kOptions.size(); ++i)
-        if (kOptions[i].text.front() == ch) chosen = static_cast<int16_t>(i + 1);
-      if (chosen != 0) {
-        selectOption(chosen);
+      if (const int16_t chosen = options_.hotKey(ch); chosen != 0) {
+        options_.select(s_, chosen);
       } else if (!menuActive_) {
         if (!openSelected()) return EditOutcome::BackToMenu;
         continue;
       }
-      if (option_ == Command) return EditOutcome::EditCommandFile;
+      if (options_.current() == Command) return EditOutcome::EditCommandFile;
       createMatrix();
     }
   }
@@ -73,8 +66,7 @@ class EditModule {
     s_.clearScreen(fg, bg);
     s_.showText(0, 0, 0, fg, bg, "Edit Module           alt-m to change menus%");
     s_.showText(0, 0, 71, fg, bg, "Options%");
-    for (const OptionEntry& e : kOptions) s_.showText(0, e.row, kOptionColumn, fg, bg, e.text);
-    showOption(true);
+    options_.draw(s_);
     grid_.layout(wb_);
     if (grid_.names == 0) {
       menuActive_ = true;
@@ -87,24 +79,9 @@ class EditModule {
     menuActive_ = false;
   }
 
-  void showOption(bool highlighted) {
-    const OptionEntry& e = kOptions.at(static_cast<size_t>(option_ - 1));
-    if (highlighted) {
-      s_.showText(0, e.row, kOptionColumn, s_.background(), s_.letter(), e.text);
-    } else {
-      s_.showText(0, e.row, kOptionColumn, s_.letter(), s_.background(), e.text);
-    }
-  }
-
-  void selectOption(int16_t option) {
-    showOption(false);
-    option_ = option;
-    showOption(true);
-  }
-
   void placeCursor() {
     if (menuActive_) {
-      s_.setCursor(kOptions.at(static_cast<size_t>(option_ - 1)).row, kOptionColumn + 1);
+      options_.placeCursor(s_, 1);
     } else {
       grid_.placeCursor(wb_);
     }
@@ -122,7 +99,7 @@ class EditModule {
       grid_.showSelection(wb_, true);
       return;
     }
-    if (code == key::Up || code == key::Down || code == key::Enter) selectOption(option_ == New ? Command : New);
+    if (code == key::Up || code == key::Down || code == key::Enter) options_.next(s_);
   }
 
   // NEW: a name, then the generation menu. The screen is drawn again in every case.
@@ -177,7 +154,7 @@ class EditModule {
   Workbench& wb_;
   Screen& s_;
   MatrixGrid grid_;
-  int16_t option_ = New;
+  ChoiceList options_{kOptions, kOptionColumn};
   bool menuActive_ = false;
   int16_t rememberedSlot_ = 0;  // the matrix to select when the screen is drawn again
 };
