@@ -9,6 +9,7 @@
 #include "format/formatter.h"
 #include "modules/display_items.h"
 #include "modules/plot_scale.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "store/store_services.h"
 #include "workbench.h"
@@ -18,20 +19,6 @@ namespace zv {
 namespace {
 
 constexpr int kPlotHelp = 14;
-
-// Code page 437 characters of the chart.
-constexpr uint8_t kFullBlock = 219;
-constexpr uint8_t kLowerHalf = 220;
-constexpr uint8_t kUpperHalf = 223;
-constexpr uint8_t kShade = 177;
-constexpr uint8_t kCornerTopLeft = 218;
-constexpr uint8_t kCornerTopRight = 191;
-constexpr uint8_t kCornerBottomLeft = 192;
-constexpr uint8_t kCornerBottomRight = 217;
-constexpr uint8_t kVertical = 179;
-constexpr uint8_t kHorizontal = 196;
-constexpr uint8_t kLeftTick = 195;
-constexpr uint8_t kBottomTick = 193;
 
 constexpr int kFieldCount = 10;
 
@@ -76,7 +63,6 @@ struct Plotted {
   }
 };
 
-std::string glyph(uint8_t code) { return std::string(1, static_cast<char>(code)); }
 
 int16_t upperLimit(int field, const Plotted& m) {
   switch (field) {
@@ -298,15 +284,15 @@ class Chart {
     const int l = s_.letter();
     const int b = s_.background();
     for (int r = kChartTopRow; r <= kChartBottomRow; ++r) {
-      s_.showText(1, r, 5, l, b, glyph(kVertical));
-      s_.showText(1, r, 79, l, b, glyph(kVertical));
+      s_.showText(1, r, 5, l, b, glyphText(glyph::Vertical));
+      s_.showText(1, r, 79, l, b, glyphText(glyph::Vertical));
     }
-    s_.showText(73, 0, 6, l, b, glyph(kHorizontal));
-    s_.showText(73, 22, 6, l, b, glyph(kHorizontal));
-    s_.showText(1, 0, 5, l, b, glyph(kCornerTopLeft));
-    s_.showText(1, 0, 79, l, b, glyph(kCornerTopRight));
-    s_.showText(1, 22, 5, l, b, glyph(kCornerBottomLeft));
-    s_.showText(1, 22, 79, l, b, glyph(kCornerBottomRight));
+    s_.showText(73, 0, 6, l, b, glyphText(glyph::Horizontal));
+    s_.showText(73, 22, 6, l, b, glyphText(glyph::Horizontal));
+    s_.showText(1, 0, 5, l, b, glyphText(glyph::CornerTopLeft));
+    s_.showText(1, 0, 79, l, b, glyphText(glyph::CornerTopRight));
+    s_.showText(1, 22, 5, l, b, glyphText(glyph::CornerBottomLeft));
+    s_.showText(1, 22, 79, l, b, glyphText(glyph::CornerBottomRight));
   }
 
   // A bracketed range on row 24, its blanks squeezed out.
@@ -347,7 +333,7 @@ class Chart {
       const int row = kChartBottomRow - 5 * k;
       const double v = (scale_.low + k * scale_.unit) / power;
       s_.showText(0, row, 0, s_.letter(), s_.background(), formatLine(v > -10.0 ? label : wideLabel, {v}));
-      s_.showText(1, row, 5, s_.letter(), s_.background(), glyph(kLeftTick));
+      s_.showText(1, row, 5, s_.letter(), s_.background(), glyphText(glyph::LeftTick));
     }
   }
 
@@ -356,7 +342,7 @@ class Chart {
     for (int k = 0; k <= 7; ++k) {
       const int32_t v = axis_.start + k * axis_.tick;
       s_.showText(0, 23, 2 + 10 * k, s_.letter(), s_.background(), formatLine(label, {v}));
-      s_.showText(1, 22, kChartFirstColumn + 10 * k, s_.letter(), s_.background(), glyph(kBottomTick));
+      s_.showText(1, 22, kChartFirstColumn + 10 * k, s_.letter(), s_.background(), glyphText(glyph::BottomTick));
     }
   }
 
@@ -386,20 +372,20 @@ class Chart {
     if (v > 0.0) {
       for (int r = zero; r >= std::min(to, zero); --r) {
         if (!form_.colour)
-          s_.showText(width, r, column, l, b, glyph(kFullBlock));
+          s_.showText(width, r, column, l, b, glyphText(glyph::FullBlock));
         else if (r == zero)
-          s_.showText(width, r, column, colour, zeroBackground, glyph(kUpperHalf));
+          s_.showText(width, r, column, colour, zeroBackground, glyphText(glyph::UpperHalf));
         else
-          s_.showText(width, r, column, colour, cellBackground, glyph(kFullBlock));
+          s_.showText(width, r, column, colour, cellBackground, glyphText(glyph::FullBlock));
       }
     } else {
       for (int r = zero; r <= std::max(to, zero); ++r) {
         if (!form_.colour)
-          s_.showText(width, r, column, l, b, glyph(kShade));
+          s_.showText(width, r, column, l, b, glyphText(glyph::MediumShade));
         else if (r == zero)
-          s_.showText(width, r, column, colour, zeroBackground, glyph(kLowerHalf));
+          s_.showText(width, r, column, colour, zeroBackground, glyphText(glyph::LowerHalf));
         else
-          s_.showText(width, r, column, colour, cellBackground, glyph(kFullBlock));
+          s_.showText(width, r, column, colour, cellBackground, glyphText(glyph::FullBlock));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "format/formatter.h"
+#include "platform/cp437.h"
 #include "store/store_services.h"
 #include "workbench.h"
 
@@ -13,17 +14,9 @@ namespace {
 
 constexpr int kNoHelp = 0;  // alt-h shows nothing on these screens
 
-// Code page 437 characters of the pictures.
-constexpr uint8_t kCornerTopLeft = 218;
-constexpr uint8_t kCornerTopRight = 191;
-constexpr uint8_t kCornerBottomLeft = 192;
-constexpr uint8_t kCornerBottomRight = 217;
-constexpr uint8_t kVertical = 179;
-constexpr uint8_t kHorizontal = 196;
-constexpr uint8_t kFullBlock = 219;
-
 // Population shades, level 1 (no nonzero value) to 5 (all nonzero).
-constexpr std::array<uint8_t, 5> kShadeCharacters = {32, 176, 177, 178, 219};
+constexpr std::array<uint8_t, 5> kShadeCharacters = {' ', glyph::LightShade, glyph::MediumShade, glyph::DarkShade,
+                                                    glyph::FullBlock};
 
 // Magnitude colours, level 1 (largest values, red) to 12 (smallest, light magenta).
 constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
@@ -32,7 +25,6 @@ constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 24;
 constexpr int kLinesPerScreen = kLastListRow - kFirstListRow + 1;
 
-std::string glyph(uint8_t code) { return std::string(1, static_cast<char>(code)); }
 
 // A formatted record up to its "%".
 std::string untilPercent(const std::string& record) { return record.substr(0, record.find('%')); }
@@ -51,16 +43,16 @@ bool keyGoesOn(Screen& s) {
 void drawFrame(Screen& s, const BlockPartition& p, int letter, int background) {
   const int right = 2 * p.blockCols + 1;
   const int bottom = p.blockRows + 1;
-  s.showText(right, 0, 1, letter, background, glyph(kHorizontal));
-  s.showText(right, bottom, 1, letter, background, glyph(kHorizontal));
+  s.showText(right, 0, 1, letter, background, glyphText(glyph::Horizontal));
+  s.showText(right, bottom, 1, letter, background, glyphText(glyph::Horizontal));
   for (int r = 1; r <= p.blockRows; ++r) {
-    s.showText(1, r, 0, letter, background, glyph(kVertical));
-    s.showText(1, r, right, letter, background, glyph(kVertical));
+    s.showText(1, r, 0, letter, background, glyphText(glyph::Vertical));
+    s.showText(1, r, right, letter, background, glyphText(glyph::Vertical));
   }
-  s.showText(1, 0, 0, letter, background, glyph(kCornerTopLeft));
-  s.showText(1, 0, right, letter, background, glyph(kCornerTopRight));
-  s.showText(1, bottom, 0, letter, background, glyph(kCornerBottomLeft));
-  s.showText(1, bottom, right, letter, background, glyph(kCornerBottomRight));
+  s.showText(1, 0, 0, letter, background, glyphText(glyph::CornerTopLeft));
+  s.showText(1, 0, right, letter, background, glyphText(glyph::CornerTopRight));
+  s.showText(1, bottom, 0, letter, background, glyphText(glyph::CornerBottomLeft));
+  s.showText(1, bottom, right, letter, background, glyphText(glyph::CornerBottomRight));
 }
 
 // Name, shape and density of the mapped matrix, four rows from firstRow at column 50.
@@ -190,7 +182,7 @@ void populationMap(Workbench& wb, const MatrixName& name, const double* values, 
   drawFacts(s, 5, name, rows, cols, record, letter, background);
   s.showText(0, 18, 50, letter, background, "TERM DENSITY%");
   for (int level = 2; level <= 5; ++level) {
-    const std::string shade = glyph(kShadeCharacters[static_cast<size_t>(level - 1)]);
+    const std::string shade = glyphText(kShadeCharacters[static_cast<size_t>(level - 1)]);
     const auto low = static_cast<int16_t>(25 * (level - 2) + 1);
     const auto high = static_cast<int16_t>(25 * (level - 1));
     s.showText(0, 17 + level, 50, letter, background, formatLine(legendLine, {std::string_view(shade), low, high}));
@@ -209,7 +201,7 @@ void populationMap(Workbench& wb, const MatrixName& name, const double* values, 
         }
       }
       const int level = populationLevel(nonzeros, elements);
-      s.showText(2, b, 2 * c - 1, letter, background, glyph(kShadeCharacters[static_cast<size_t>(level - 1)]));
+      s.showText(2, b, 2 * c - 1, letter, background, glyphText(kShadeCharacters[static_cast<size_t>(level - 1)]));
     }
   }
   keyGoesOn(s);
@@ -245,7 +237,7 @@ void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, i
   }
   const double step = (vmax - vmin) / 11.0;
 
-  const std::string block = glyph(kFullBlock);
+  const std::string block = glyphText(glyph::FullBlock);
   for (int k = 1; k <= 12; ++k) {
     const double value = vmax - (k - 1) * step;
     s.showText(0, 6 + k, 50, kLevelColours[static_cast<size_t>(k - 1)], kBlack,
