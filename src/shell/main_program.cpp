@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include "exchange/file_manager.h"
 #include "platform/console.h"
 #include "shell/configuration.h"
 #include "shell/help.h"
@@ -17,6 +18,7 @@ void dispatch(Workbench& wb, int16_t choice) {
   switch (choice) {
     case FileManager:
       wb.problem.nameArgument.fill(' ');
+      fileManager(wb, 0, wb.problem.nameArgument);
       break;
     case Configuration:
       configurationModule(wb);
