@@ -122,6 +122,8 @@ class FileManagerForm {
     const FieldResult typed = s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(),
                                              kFileManagerHelpTopic);
     if (typed.aborted) return typed;
+    // What was typed beyond the field's width is not part of the value: it goes from the screen.
+    s_.promptField(field::Clear, row, kValueColumn - 1, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic);
     if (field == Position) {
       form_.position = fitPosition(typed.intValue);
       return typed;
