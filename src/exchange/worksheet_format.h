@@ -43,7 +43,8 @@ inline constexpr uint16_t kVersion = 0x0404;
 inline constexpr uint16_t kIntegerLength = 7;
 inline constexpr uint16_t kNumberLength = 13;
 
-// The format byte of every cell written.
-inline constexpr uint8_t kCellFormat = 0x10;
+// The format byte of every cell written: the general format, in which a spreadsheet shows the
+// value as it is (a scientific format without decimals would show 1.5 as 2E+00).
+inline constexpr uint8_t kCellFormat = 0x71;
 
 }  // namespace zv::worksheet

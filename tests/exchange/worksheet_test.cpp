@@ -65,7 +65,7 @@ TEST(WorksheetWriter, OneByOneIsTheSettingsOneCellAndTheEnd) {
   for (int k = 0; k < 13; ++k) graph += kUndefined;
   graph += "\x04\x00\x00"s + std::string(6, '\x03') + std::string(320, '\0') + "\x71\x71\x01\x00"s;
   EXPECT_EQ(records[24].second, graph);
-  EXPECT_EQ(records[25].second, "\x10\x00\x00\x00\x00"s + leDouble(2.5));
+  EXPECT_EQ(records[25].second, "\x71\x00\x00\x00\x00"s + leDouble(2.5));
   EXPECT_EQ(tail, "\x1B\x00\x00"s);
 }
 
@@ -79,7 +79,7 @@ TEST(WorksheetWriter, CellsGoRowByRowZerosIncluded) {
   for (int k = 0; k < 6; ++k) {
     const auto& [c, r, value] = expected[k];
     EXPECT_EQ(records[25 + static_cast<size_t>(k)].second,
-              "\x10"s + le16(static_cast<int>(c)) + le16(static_cast<int>(r)) + leDouble(value))
+              "\x71"s + le16(static_cast<int>(c)) + le16(static_cast<int>(r)) + leDouble(value))
         << k;
   }
   EXPECT_EQ(tail, "\x1B\x00"s);
