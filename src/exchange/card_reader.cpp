@@ -82,7 +82,8 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
     if (count < 0) return kDamaged;
     if (j == h.cols + 1) return readValues(deck, count, nullptr) ? ReaderError::None : kDamaged;
     if (j < 1 || j > h.cols) return kDamaged;
-    double* columnValues = values == nullptr ? nullptr : values + static_cast<size_t>(j - 1) * static_cast<size_t>(h.rows);
+    double* columnValues =
+        values == nullptr ? nullptr : values + static_cast<size_t>(j - 1) * static_cast<size_t>(h.rows);
     if (first > 0) {
       if (count > h.rows - first + 1) return kDamaged;
       if (!readValues(deck, count, columnValues == nullptr ? nullptr : columnValues + first - 1)) return kDamaged;
@@ -108,9 +109,9 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
 bool confirmOtherName(Workbench& wb, const MatrixName& externalName, const MatrixName& fileName) {
   static const Format question("('EXTERNAL (',A8,')  TAPE(',A8,')  CONTINUE ?%')");
   Screen& s = wb.screen;
-  const FieldResult answer = s.promptField(field::Text, 24, 0,
-                                           formatLine(question, {nameView(externalName), nameView(fileName)}), ' ',
-                                           s.background(), s.letter(), kFileManagerHelpTopic);
+  const FieldResult answer =
+      s.promptField(field::Text, 24, 0, formatLine(question, {nameView(externalName), nameView(fileName)}), ' ',
+                    s.background(), s.letter(), kFileManagerHelpTopic);
   const bool yes = !answer.aborted && answer.intValue > 0 && s.inputLine.at(1) == 'Y';
   s.showText(kScreenCols, 24, 0, s.letter(), s.background(), " ");
   return yes;

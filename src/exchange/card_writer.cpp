@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exchange/card_deck.h"
 #include "format/formatter.h"

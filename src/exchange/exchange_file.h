@@ -14,10 +14,10 @@ namespace zv {
 enum class TransferDirection : int16_t { Output = 1, Input = 2 };
 
 struct ExchangeFile {
-  std::string name;  // as typed; empty while no file is open
+  std::string name;                                         // as typed; empty while no file is open
   TransferDirection direction = TransferDirection::Output;  // of the transfers since it was opened
-  bool worksheet = false;     // a byte stream rather than a file of lines
-  int16_t currentNumber = 1;  // the matrix of a card deck at which reading stands, from 1
+  bool worksheet = false;                                   // a byte stream rather than a file of lines
+  int16_t currentNumber = 1;                                // the matrix of a card deck at which reading stands, from 1
   TextFile lines;
   ByteStream bytes;
 

@@ -119,8 +119,8 @@ class FileManagerForm {
     s_.promptField(field::Clear, row, kValueColumn, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic,
                    static_cast<int16_t>(-width));
     const int mode = field == Position ? field::IntegerNoPrompt : field::TextNoPrompt;
-    const FieldResult typed = s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(),
-                                             kFileManagerHelpTopic);
+    const FieldResult typed =
+        s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(), kFileManagerHelpTopic);
     if (typed.aborted) return typed;
     // What was typed beyond the field's width is not part of the value: it goes from the screen.
     s_.promptField(field::Clear, row, kValueColumn - 1, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic);
@@ -143,10 +143,10 @@ class FileManagerForm {
   }
 
   void drawScreen() {
-    static const std::array<Format, kFieldCount> labels = {
-        Format("('Internal Name%')"), Format("('External Name%')"), Format("('File Name%')"),
-        Format("('Matrix Position%')"), Format("('Matrix Format%')"), Format("('Transfer%')"),
-        Format("('Mode%')")};
+    static const std::array<Format, kFieldCount> labels = {Format("('Internal Name%')"), Format("('External Name%')"),
+                                                           Format("('File Name%')"),     Format("('Matrix Position%')"),
+                                                           Format("('Matrix Format%')"), Format("('Transfer%')"),
+                                                           Format("('Mode%')")};
     endMessage();
     s_.clearScreen(s_.letter(), s_.background());
     s_.showText(0, 0, 0, s_.letter(), s_.background(), "File Manager Menu%");
@@ -286,10 +286,9 @@ class FileManagerForm {
     }
     // The matrix read takes the place of one of the same name.
     if (replaced != 0 && !deleteMatrix(wb_, replaced)) return false;
-    const ReaderError error =
-        form_.format == Lotus
-            ? readWorksheet(wb_, file_.bytes, form_.internalName)
-            : readCardDeck(wb_, file_.lines, file_.currentNumber, form_.position, form_.internalName, external);
+    const ReaderError error = form_.format == Lotus ? readWorksheet(wb_, file_.bytes, form_.internalName)
+                                                    : readCardDeck(wb_, file_.lines, file_.currentNumber,
+                                                                   form_.position, form_.internalName, external);
     if (error == ReaderError::None)
       status("OPERATION SUCCESSFUL%");
     else

@@ -10,15 +10,15 @@ namespace zv {
 struct Workbench;
 
 enum class ReaderError : int16_t {
-  None = 0,          // the matrix was read
-  Complex = 1,       // the file holds a complex matrix
-  BadSize = 2,       // rows or columns below 1 or beyond 32767
+  None = 0,     // the matrix was read
+  Complex = 1,  // the file holds a complex matrix
+  BadSize = 2,  // rows or columns below 1 or beyond 32767
   TooManyMatrices = 3,
   NoMemory = 4,      // the pool has no room for the values
   PrematureEnd = 5,  // the file ends inside a matrix; for card decks also a card that cannot be read
   ReadError = 6,     // the file cannot be read
   NotAWorksheet = 7,
-  Declined = -1,     // the user did not want the matrix found; nothing is shown
+  Declined = -1,  // the user did not want the matrix found; nothing is shown
 };
 
 // The message of error k (1..7).

@@ -53,7 +53,8 @@ ReaderError readCells(ByteStream& in, double* values, int32_t firstColumn, int32
     // The cell's format byte says only how a spreadsheet shows the value.
     const int32_t column = static_cast<int16_t>(word(&cell[1])) - firstColumn;
     const int32_t row = static_cast<int16_t>(word(&cell[3])) - firstRow;
-    const double value = opcode == Integer ? static_cast<double>(static_cast<int16_t>(word(&cell[5]))) : getLeDouble(&cell[5]);
+    const double value =
+        opcode == Integer ? static_cast<double>(static_cast<int16_t>(word(&cell[5]))) : getLeDouble(&cell[5]);
     if (column >= 0 && column < cols && row >= 0 && row < rows)
       values[static_cast<size_t>(column) * static_cast<size_t>(rows) + static_cast<size_t>(row)] = value;
   }

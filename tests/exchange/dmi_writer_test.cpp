@@ -21,12 +21,10 @@ TEST(DmiFields, NumbersInEightColumns) {
     double value;
     const char* field;
   } cases[] = {
-      {0.0, "0.0     "},        {1.0e-39, "0.0     "},     {-1.0e-38, "0.0     "},
-      {12.5, "12.5    "},       {-3.14159265, "-3.14159"},  {1.0e5, "100000. "},
-      {4.0, "4.      "},        {0.01, "0.01    "},       {-0.5, "-0.5    "},
-      {0.0123456789, "0.012345"}, {0.001, " 1.000-3"},    {-2.5e-12, "-2.50-12"},
-      {1.23456e5, " 1.235+5"},  {1.0e37, " 1.00+37"},     {-9.99e-3, "-9.990-3"},
-      {2.0e-38, " 2.00-38"},
+      {0.0, "0.0     "},         {1.0e-39, "0.0     "},      {-1.0e-38, "0.0     "}, {12.5, "12.5    "},
+      {-3.14159265, "-3.14159"}, {1.0e5, "100000. "},        {4.0, "4.      "},      {0.01, "0.01    "},
+      {-0.5, "-0.5    "},        {0.0123456789, "0.012345"}, {0.001, " 1.000-3"},    {-2.5e-12, "-2.50-12"},
+      {1.23456e5, " 1.235+5"},   {1.0e37, " 1.00+37"},       {-9.99e-3, "-9.990-3"}, {2.0e-38, " 2.00-38"},
   };
   for (const Case& c : cases) EXPECT_EQ(field8(c.value), c.field) << c.value;
 
@@ -83,12 +81,13 @@ TEST(DmiWriter, ZerosSkippedRowNumbersRestartAfterThem) {
 TEST(DmiWriter, ElevenValuesContinueOnASecondCard) {
   std::vector<double> v;
   for (int i = 1; i <= 11; ++i) v.push_back(i);
-  EXPECT_EQ(dmiFile("LONGNAME", 11, 1, v),
-            header("LONGNAME", 2, 11, 1) + card("DMI     LONGNAME     1  ", {"1", "1.", "2.", "3.", "4.", "5."}) +
-                card("        ", {"6.", "7.", "8.", "9.", "10.", "11."}));
+  EXPECT_EQ(dmiFile("LONGNAME", 11, 1, v), header("LONGNAME", 2, 11, 1) +
+                                               card("DMI     LONGNAME     1  ", {"1", "1.", "2.", "3.", "4.", "5."}) +
+                                               card("        ", {"6.", "7.", "8.", "9.", "10.", "11."}));
   // Five values after the row number fill the card exactly: no empty continuation card.
   v.resize(5);
-  EXPECT_EQ(dmiFile("C", 5, 1, v), header("C", 2, 5, 1) + card("DMI     C            1  ", {"1", "1.", "2.", "3.", "4.", "5."}));
+  EXPECT_EQ(dmiFile("C", 5, 1, v),
+            header("C", 2, 5, 1) + card("DMI     C            1  ", {"1", "1.", "2.", "3.", "4.", "5."}));
 }
 
 TEST(DmiWriter, AValueBeyondTheLimitsWritesNothing) {

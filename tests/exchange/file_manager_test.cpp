@@ -134,8 +134,7 @@ TEST(FileManager, DmiOutputThroughTheForm) {
   t.console.keys(transfer("K", "k.dmi", 3, 1) + "<alt-x>");
   fileManager(t.wb, 0, makeName(""));
   const std::string cards = t.dir.read("K.DMI");
-  EXPECT_EQ(cards.substr(0, 73),
-            "DMI     K            0         6       2       0               2       2\n");
+  EXPECT_EQ(cards.substr(0, 73), "DMI     K            0         6       2       0               2       2\n");
   EXPECT_EQ(std::count(cards.begin(), cards.end(), '\n'), 3);
   EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
   // The names are cleared after a transfer; the other fields stay.
@@ -156,8 +155,8 @@ TEST(FileManager, TermsBeyondTheCardLimitsAreNotReportedAsSuccess) {
 
 // The cards of a 1 x 1 matrix holding the value written as `value`.
 std::string deck1x1(const std::string& name, const std::string& value) {
-  return "       1       1       6       2" + (name + "        ").substr(0, 8) + "\n       1       1       1\n" + value +
-         "\n       2       1       1\n 0.000000000E+00\n";
+  return "       1       1       6       2" + (name + "        ").substr(0, 8) + "\n       1       1       1\n" +
+         value + "\n       2       1       1\n 0.000000000E+00\n";
 }
 
 TEST(FileManager, OneOpenFileServesTransfersOfOneDirection) {

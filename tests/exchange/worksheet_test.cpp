@@ -41,10 +41,9 @@ TEST(WorksheetWriter, OneByOneIsTheSettingsOneCellAndTheEnd) {
   std::string tail;
   const auto records = recordsOf(image, tail);
   const std::vector<std::pair<uint16_t, size_t>> layout = {
-      {0x00, 2},  {0x06, 8},  {0x2F, 1},   {0x02, 1},   {0x03, 1},  {0x04, 1},  {0x05, 1},
-      {0x07, 31}, {0x18, 25}, {0x19, 25},  {0x1A, 8},   {0x30, 1},  {0x1C, 8},  {0x1B, 8},
-      {0x1D, 9},  {0x23, 9},  {0x20, 16},  {0x24, 1},   {0x25, 242}, {0x26, 242}, {0x27, 40},
-      {0x28, 10}, {0x29, 1},  {0x2A, 16},  {0x2D, 437}, {0x0E, 13}, {0x01, 0}};
+      {0x00, 2},   {0x06, 8},   {0x2F, 1},  {0x02, 1},  {0x03, 1}, {0x04, 1},  {0x05, 1},   {0x07, 31}, {0x18, 25},
+      {0x19, 25},  {0x1A, 8},   {0x30, 1},  {0x1C, 8},  {0x1B, 8}, {0x1D, 9},  {0x23, 9},   {0x20, 16}, {0x24, 1},
+      {0x25, 242}, {0x26, 242}, {0x27, 40}, {0x28, 10}, {0x29, 1}, {0x2A, 16}, {0x2D, 437}, {0x0E, 13}, {0x01, 0}};
   ASSERT_EQ(records.size(), layout.size());
   for (size_t k = 0; k < layout.size(); ++k) {
     EXPECT_EQ(records[k].first, layout[k].first) << k;
@@ -53,8 +52,8 @@ TEST(WorksheetWriter, OneByOneIsTheSettingsOneCellAndTheEnd) {
   EXPECT_EQ(image.find("\x0E\x00\x0D\x00"s), 1244u);
   EXPECT_EQ(records[0].second, le16(0x0404));
   EXPECT_EQ(records[1].second, std::string(8, '\0'));
-  EXPECT_EQ(records[7].second, le16(0) + le16(0) + "\x00\x71"s + le16(9) + le16(8) + le16(20) +
-                                   std::string(12, '\0') + le16(4) + le16(4) + le16(72) + "\x00"s);
+  EXPECT_EQ(records[7].second, le16(0) + le16(0) + "\x00\x71"s + le16(9) + le16(8) + le16(20) + std::string(12, '\0') +
+                                   le16(4) + le16(4) + le16(72) + "\x00"s);
   EXPECT_EQ(records[8].second, "\x00"s + kUndefined + kUndefined + kUndefined);
   EXPECT_EQ(records[9].second, kUndefined + kUndefined + kUndefined + "\x00"s);
   EXPECT_EQ(records[14].second, kUndefined + "\x00"s);
@@ -87,7 +86,9 @@ TEST(WorksheetWriter, CellsGoRowByRowZerosIncluded) {
 }
 
 // Worksheet records built by hand, as other programs write them.
-std::string rec(int opcode, const std::string& body) { return le16(opcode) + le16(static_cast<int>(body.size())) + body; }
+std::string rec(int opcode, const std::string& body) {
+  return le16(opcode) + le16(static_cast<int>(body.size())) + body;
+}
 std::string bof(int version = 0x0404) { return rec(0, le16(version)); }
 std::string range(int c0, int r0, int c1, int r1) { return rec(6, le16(c0) + le16(r0) + le16(c1) + le16(r1)); }
 std::string number(int c, int r, double v) { return rec(0x0E, "\x71"s + le16(c) + le16(r) + leDouble(v)); }
@@ -95,7 +96,9 @@ std::string integer(int c, int r, int v) { return rec(0x0D, "\x71"s + le16(c) + 
 std::string formula(int c, int r, double v) {
   return rec(0x10, "\x71"s + le16(c) + le16(r) + leDouble(v) + le16(5) + "\x01\x00\x00\x00\x03"s);
 }
-std::string label(int c, int r, const std::string& text) { return rec(0x0F, "\x71"s + le16(c) + le16(r) + "'" + text + '\0'); }
+std::string label(int c, int r, const std::string& text) {
+  return rec(0x0F, "\x71"s + le16(c) + le16(r) + "'" + text + '\0');
+}
 const std::string kEof = rec(1, "");
 
 struct SheetBench {
@@ -133,9 +136,8 @@ TEST(WorksheetReader, TakesIntegerNumberAndFormulaCellsAndPassesOverTheRest) {
 }
 
 TEST(WorksheetReader, ARangeAwayFromA1PlacesItsFirstCellAtElementOneOne) {
-  SheetBench b(bof() + range(1, 2, 2, 3) + number(0, 0, 100) + number(1, 2, 1) + number(2, 2, 2) +
-               number(1, 3, 3) + number(2, 3, 4) + number(3, 3, 200) + number(2, 4, 300) +
-               number(0xFFFF, 0xFFFF, 400) + kEof);
+  SheetBench b(bof() + range(1, 2, 2, 3) + number(0, 0, 100) + number(1, 2, 1) + number(2, 2, 2) + number(1, 3, 3) +
+               number(2, 3, 4) + number(3, 3, 200) + number(2, 4, 300) + number(0xFFFF, 0xFFFF, 400) + kEof);
   ASSERT_EQ(b.read(), ReaderError::None);
   EXPECT_EQ(test::matrixValues(b.t, "W"), (std::vector<double>{1, 3, 2, 4}));
   EXPECT_TRUE(test::poolUntouchedOutside(b.t, 1));
