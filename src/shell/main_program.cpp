@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include "exchange/file_manager.h"
 #include "modules/display_module.h"
 #include "modules/edit_module.h"
 #include "platform/console.h"
@@ -26,6 +27,7 @@ void dispatch(Workbench& wb, int16_t choice) {
       break;
     case FileManager:
       wb.problem.nameArgument.fill(' ');
+      fileManager(wb, 0, wb.problem.nameArgument);
       break;
     case Configuration:
       configurationModule(wb);

@@ -1,0 +1,95 @@
+#pragma once
+// What the exchange-file fuzzers share: a working directory for the file under test, a fresh
+// store whose pool is filled with a marker, and the checks that every reader must pass whatever
+// the file holds: the directory stays consistent and no value outside a new matrix changes.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exchange/reader_error.h"
+#include "platform/memory_console.h"
+#include "store/matrix_directory.h"
+#include "store/matrix_file.h"
+#include "workbench.h"
+
+namespace zv::fuzz {
+
+inline constexpr double kMarker = -7.25e21;
+
+inline void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// A directory of this process for the file under test, removed when the fuzzer ends.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() : path_(std::filesystem::temp_directory_path() / ("zv-fuzz-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& workDirectory() {
+  static const ScratchDirectory dir;
+  return dir.path();
+}
+
+inline void writeFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::ofstream out(workDirectory() / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+struct Bench {
+  MemoryConsole console;
+  Workbench wb{console, workDirectory()};
+  // Pool positions that have held a matrix's values: the only ones a read may leave changed (a
+  // matrix written to its file to make room leaves its old values behind).
+  std::vector<bool> owned = std::vector<bool>(kPoolSize + 1, false);
+  Bench() {
+    wb.problem.problemId = {'F', 'Z', 'Z'};
+    wb.store.pool.values.fill(kMarker);
+  }
+};
+
+// After a read: every user matrix fits the pool's general area, a matrix read in full has its
+// nonzero count, one left by a failure is undefined, and the pool outside the matrices holds the
+// marker.
+inline void checkStore(Bench& b, ReaderError last, int16_t countBefore) {
+  const Store& st = b.wb.store;
+  const int16_t count = st.state.matrixCount;
+  check(count >= countBefore && count <= countBefore + 1);
+  std::vector<bool>& owned = b.owned;
+  for (int16_t s = 1; s <= count; ++s) {
+    const DirectoryRecord& r = st.directory.record(s);
+    check(r.rows >= 1 && r.cols >= 1 && r.size == static_cast<int32_t>(r.rows) * r.cols);
+    if (r.poolIndex == 0) continue;
+    check(r.poolIndex >= 1 && r.poolIndex + r.size - 1 <= st.state.capacity);
+    for (int32_t p = r.poolIndex; p < r.poolIndex + r.size; ++p) owned[static_cast<size_t>(p)] = true;
+  }
+  if (count > countBefore) {
+    const DirectoryRecord& r = st.directory.record(count);
+    check(r.poolIndex != 0);
+    if (last == ReaderError::None)
+      check(r.usedTerms == matrixStatus(st.pool.ptr(r.poolIndex), r.rows, r.cols).nonzeroCount);
+    else
+      check(r.usedTerms == 0 && r.form == 0);
+  }
+  for (int32_t p = 1; p <= kPoolSize; ++p)
+    if (!owned[static_cast<size_t>(p)]) check(st.pool.values[static_cast<size_t>(p - 1)] == kMarker);
+  for (int16_t s = count + 1; s <= kUserSlots; ++s) check(st.directory.record(s) == DirectoryRecord{});
+}
+
+}  // namespace zv::fuzz

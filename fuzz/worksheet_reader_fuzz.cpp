@@ -1,0 +1,23 @@
+// The worksheet reader over arbitrary bytes, twice in a row on the same stream (the second read
+// goes on after the first). No input may crash it, break the directory or store a value outside
+// the new matrix.
+#include <cstddef>
+#include <cstdint>
+
+#include "exchange/worksheet_reader.h"
+#include "exchange_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zv;
+  fuzz::writeFile("SHEET.WKS", data, size);
+  fuzz::Bench b;
+  ByteStream in;
+  fuzz::check(in.openForReading(fuzz::workDirectory() / "SHEET.WKS"));
+  const char* names[2] = {"FIRST", "SECOND"};
+  for (const char* name : names) {
+    const int16_t before = b.wb.store.state.matrixCount;
+    const ReaderError e = readWorksheet(b.wb, in, makeName(name));
+    fuzz::checkStore(b, e, before);
+  }
+  return 0;
+}

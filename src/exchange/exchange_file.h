@@ -1,0 +1,36 @@
+#pragma once
+// The exchange file the file manager keeps open from one transfer to the next, so that several
+// matrices can be written one after the other into one file, or read one after the other.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "exchange/byte_stream.h"
+#include "platform/text_file.h"
+
+namespace zv {
+
+enum class TransferDirection : int16_t { Output = 1, Input = 2 };
+
+struct ExchangeFile {
+  std::string name;                                         // as typed; empty while no file is open
+  TransferDirection direction = TransferDirection::Output;  // of the transfers since it was opened
+  bool worksheet = false;                                   // a byte stream rather than a file of lines
+  int16_t currentNumber = 1;                                // the matrix of a card deck at which reading stands, from 1
+  TextFile lines;
+  ByteStream bytes;
+
+  bool isOpen() const { return !name.empty(); }
+  // The open file can serve a transfer of this kind on the file of this name.
+  bool serves(const std::string& fileName, TransferDirection d, bool asWorksheet) const {
+    return isOpen() && name == fileName && direction == d && worksheet == asWorksheet;
+  }
+  // Opens the file: for input at its start; for output from its start, or after its last line
+  // when `append` (a worksheet is always written from its start).
+  bool open(const std::filesystem::path& path, const std::string& fileName, TransferDirection d, bool asWorksheet,
+            bool append);
+  void close();
+};
+
+}  // namespace zv

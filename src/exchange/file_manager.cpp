@@ -1,0 +1,310 @@
+#include "exchange/file_manager.h"
+
+#include <array>
+#include <string>
+
+#include "exchange/card_reader.h"
+#include "exchange/card_writer.h"
+#include "exchange/dmi_writer.h"
+#include "exchange/exchange_file.h"
+#include "exchange/reader_error.h"
+#include "exchange/worksheet_reader.h"
+#include "exchange/worksheet_writer.h"
+#include "format/formatter.h"
+#include "platform/keys.h"
+#include "platform/work_directory.h"
+#include "shell/screen/text_tools.h"
+#include "store/matrix_directory.h"
+#include "store/store_services.h"
+#include "workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kFieldCount = 7;
+constexpr int kLabelColumn = 5;
+constexpr int kValueColumn = 22;
+constexpr int kFileNameLength = 12;
+constexpr int kMessageWidth = 60;
+
+enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
+enum FormatChoice : int16_t { Femdeck = 1, Qel, Dmi, Lotus };
+enum ModeChoice : int16_t { Append = 1, Over };
+
+constexpr std::array<int16_t, 4> kEditWidth = {8, 8, kFileNameLength, 4};
+
+// The values of the form's fields.
+struct Form {
+  MatrixName internalName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  MatrixName externalName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<char, kFileNameLength> fileName{};
+  int16_t position = 1;
+  int16_t format = Femdeck;
+  int16_t transfer = static_cast<int16_t>(TransferDirection::Output);
+  int16_t mode = Append;
+
+  Form() { fileName.fill(' '); }
+};
+
+bool isBlank(std::span<const char> text) {
+  for (char c : text)
+    if (c != ' ') return false;
+  return true;
+}
+
+// A name a matrix read from a file can take: one that can name its file, and not one of the
+// command language's scratch matrices.
+bool isNewMatrixName(const MatrixName& name) {
+  return isNameText(trimRight(nameView(name))) && !(name[0] == 'M' && name[1] == '$');
+}
+
+class FileManagerForm {
+ public:
+  FileManagerForm(Workbench& wb, int16_t mode, const MatrixName& name) : wb_(wb), s_(wb.screen) {
+    if (mode != 0) {
+      form_.internalName = name;
+      form_.externalName = name;
+      if (mode == 1) form_.transfer = static_cast<int16_t>(TransferDirection::Input);
+    }
+  }
+
+  void run() {
+    drawScreen();
+    int field = InternalName;
+    for (;;) {
+      s_.setCursor(2 * field, kValueColumn);
+      char ch = 0;
+      int16_t code = 0;
+      const KeyOutcome outcome = s_.readKey(ch, code, kFileManagerHelpTopic);
+      if (outcome == KeyOutcome::Abort) break;
+      if (outcome == KeyOutcome::Special) {
+        if ((code == key::Left || code == key::Right) && field >= MatrixFormat) {
+          turnChoice(field, code == key::Right ? 1 : -1);
+          drawValues();
+        }
+        move(field, code);
+      } else if (ch == ' ') {
+        if (transfer()) {
+          form_.internalName.fill(' ');
+          form_.externalName.fill(' ');
+          drawScreen();
+          field = InternalName;
+        }
+      } else if (field <= Position) {
+        const FieldResult typed = edit(field, ch);
+        drawValues();
+        if (!typed.aborted) move(field, typed.endKey);
+      }
+    }
+    file_.close();
+  }
+
+ private:
+  static void move(int& field, int code) {
+    if (code == key::Enter || code == key::Down) field = field % kFieldCount + 1;
+    if (code == key::Up) field = field == 1 ? kFieldCount : field - 1;
+  }
+
+  void turnChoice(int field, int step) {
+    int16_t& value = field == MatrixFormat ? form_.format : field == Transfer ? form_.transfer : form_.mode;
+    const int count = field == MatrixFormat ? 4 : 2;
+    value = static_cast<int16_t>((value - 1 + step + count) % count + 1);
+  }
+
+  // Reads a new value for one of the fields 1..4, starting with the key already pressed.
+  FieldResult edit(int field, char first) {
+    const int row = 2 * field;
+    const int16_t width = kEditWidth[static_cast<size_t>(field - 1)];
+    s_.promptField(field::Clear, row, kValueColumn, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic,
+                   static_cast<int16_t>(-width));
+    const int mode = field == Position ? field::IntegerNoPrompt : field::TextNoPrompt;
+    const FieldResult typed =
+        s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(), kFileManagerHelpTopic);
+    if (typed.aborted) return typed;
+    // What was typed beyond the field's width is not part of the value: it goes from the screen.
+    s_.promptField(field::Clear, row, kValueColumn - 1, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic);
+    if (field == Position) {
+      form_.position = fitPosition(typed.intValue);
+      return typed;
+    }
+    std::span<char> target = field == InternalName   ? std::span<char>(form_.internalName)
+                             : field == ExternalName ? std::span<char>(form_.externalName)
+                                                     : std::span<char>(form_.fileName);
+    const std::string_view text = s_.inputLine.first(typed.intValue);
+    for (size_t k = 0; k < target.size(); ++k) target[k] = k < text.size() ? text[k] : ' ';
+    return typed;
+  }
+
+  // The field shows four characters; digits typed beyond them are dropped.
+  static int16_t fitPosition(int16_t value) {
+    while (value > 9999 || value < -999) value = static_cast<int16_t>(value / 10);
+    return value;
+  }
+
+  void drawScreen() {
+    static const std::array<Format, kFieldCount> labels = {Format("('Internal Name%')"), Format("('External Name%')"),
+                                                           Format("('File Name%')"),     Format("('Matrix Position%')"),
+                                                           Format("('Matrix Format%')"), Format("('Transfer%')"),
+                                                           Format("('Mode%')")};
+    endMessage();
+    s_.clearScreen(s_.letter(), s_.background());
+    s_.showText(0, 0, 0, s_.letter(), s_.background(), "File Manager Menu%");
+    for (int n = 1; n <= kFieldCount; ++n)
+      s_.showText(0, 2 * n, kLabelColumn, s_.letter(), s_.background(),
+                  formatLine(labels[static_cast<size_t>(n - 1)], {}));
+    drawValues();
+  }
+
+  void drawValues() {
+    endMessage();
+    showValues();
+  }
+
+  void showValues() {
+    static const Format name("(A8'%')");
+    static const Format file("(A12,'%')");
+    static const Format number("(I4,'%')");
+    static const Format choice("(A7,'%')");
+    static constexpr std::array<std::string_view, 4> formats = {"FEMDECK", "  QEL  ", "  DMI  ", " LOTUS "};
+    static constexpr std::array<std::string_view, 2> transfers = {"OUTPUT ", " INPUT "};
+    static constexpr std::array<std::string_view, 2> modes = {"APPEND ", " OVER  "};
+    const MatrixName& shownExternal = isBlank(form_.externalName) ? form_.internalName : form_.externalName;
+    auto show = [&](int field, const std::string& text) {
+      s_.showText(0, 2 * field, kValueColumn, s_.letter(), s_.background(), text);
+    };
+    show(InternalName, formatLine(name, {nameView(form_.internalName)}));
+    show(ExternalName, formatLine(name, {nameView(shownExternal)}));
+    show(FileName, formatLine(file, {std::string_view(form_.fileName.data(), form_.fileName.size())}));
+    show(Position, formatLine(number, {form_.position}));
+    show(MatrixFormat, formatLine(choice, {formats[static_cast<size_t>(form_.format - 1)]}));
+    show(Transfer, formatLine(choice, {transfers[static_cast<size_t>(form_.transfer - 1)]}));
+    show(Mode, formatLine(choice, {modes[static_cast<size_t>(form_.mode - 1)]}));
+  }
+
+  // A status message of a transfer stays on row 24 until the form is drawn again, and for at
+  // least a second.
+  void status(std::string_view text) {
+    s_.showText(kMessageWidth, 24, 0, s_.letter(), s_.background(), " ");
+    s_.showText(0, 24, 0, s_.background(), s_.letter(), text);
+    messageShown_ = true;
+  }
+  void endMessage() {
+    if (!messageShown_) return;
+    s_.waitFor(1);
+    s_.showText(kMessageWidth, 24, 0, s_.letter(), s_.background(), " ");
+    messageShown_ = false;
+  }
+
+  // Runs the transfer the form describes. True when it was carried out (or a reader reported its
+  // error): the names are then cleared and the form drawn again. False when it was refused before
+  // anything was read or written: the form keeps its values for correction.
+  bool transfer() {
+    if (form_.format == Lotus) {
+      // A worksheet holds one matrix, so it is always written from the start.
+      form_.mode = Over;
+      showValues();
+    }
+    const auto direction = static_cast<TransferDirection>(form_.transfer);
+    const bool output = direction == TransferDirection::Output;
+    const bool worksheet = form_.format == Lotus;
+    const MatrixName external = isBlank(form_.externalName) ? form_.internalName : form_.externalName;
+
+    int16_t slot = 0;
+    const bool found = findMatrix(wb_, form_.internalName, slot);
+    if (output) {
+      if (!found) {
+        status("MATRIX DOES NOT EXIST%");
+        return false;
+      }
+      const LoadResult loaded = bringIntoMemory(wb_, slot, false);
+      if (loaded == LoadResult::NoMemory) status("INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX%");
+      if (loaded != LoadResult::Ok) return false;
+    } else if (!isNewMatrixName(form_.internalName)) {
+      status("INVALID MATRIX NAME%");
+      return false;
+    }
+
+    const std::string fileName(trimRight(std::string_view(form_.fileName.data(), form_.fileName.size())));
+    if (fileName.empty()) {
+      status("FILE DOES NOT EXIST%");
+      return false;
+    }
+    if (!file_.serves(fileName, direction, worksheet)) {
+      file_.close();
+      const bool exists = fileExists(wb_.workDir, fileName);
+      if (!output && !exists) {
+        status("FILE DOES NOT EXIST%");
+        return false;
+      }
+      status("OPENING FILE%");
+      if (!file_.open(wb_.workDir / fileName, fileName, direction, worksheet, exists && form_.mode == Append)) {
+        status("FILE CANNOT BE OPENED%");
+        return false;
+      }
+    }
+    return output ? write(slot, external) : read(found ? slot : 0, external);
+  }
+
+  bool write(int16_t slot, const MatrixName& external) {
+    status("WRITING FILE%");
+    const DirectoryRecord& r = wb_.store.directory.record(slot);
+    const double* values = wb_.store.pool.ptr(r.poolIndex);
+    bool written = false;
+    switch (form_.format) {
+      case Dmi: {
+        const DmiResult result = writeDmi(file_.lines, external, values, r.rows, r.cols, r.form);
+        if (result == DmiResult::TermsExceedLimits) {
+          status("TERMS EXCEED OUTPUT LIMITS%");
+          return false;
+        }
+        written = result == DmiResult::Ok && file_.lines.flush();
+        break;
+      }
+      case Lotus:
+        written = writeWorksheet(file_.bytes, values, r.rows, r.cols);
+        break;
+      default:
+        written = writeCardDeck(file_.lines, external, values, r.rows, r.cols) && file_.lines.flush();
+        break;
+    }
+    if (!written) {
+      file_.close();
+      status("FILE CANNOT BE WRITTEN%");
+      return false;
+    }
+    status("OPERATION SUCCESSFUL%");
+    return true;
+  }
+
+  // `replaced` is the slot of a matrix of the same name, 0 when there is none.
+  bool read(int16_t replaced, const MatrixName& external) {
+    status("READING FILE%");
+    if (form_.format == Dmi) {
+      status("INPUT FROM DMI NOT SUPPORTED%");
+      return false;
+    }
+    // The matrix read takes the place of one of the same name.
+    if (replaced != 0 && !deleteMatrix(wb_, replaced)) return false;
+    const ReaderError error = form_.format == Lotus ? readWorksheet(wb_, file_.bytes, form_.internalName)
+                                                    : readCardDeck(wb_, file_.lines, file_.currentNumber,
+                                                                   form_.position, form_.internalName, external);
+    if (error == ReaderError::None)
+      status("OPERATION SUCCESSFUL%");
+    else
+      fileManagerError(wb_, error);
+    return true;
+  }
+
+  Workbench& wb_;
+  Screen& s_;
+  Form form_;
+  ExchangeFile file_;
+  bool messageShown_ = false;
+};
+
+}  // namespace
+
+void fileManager(Workbench& wb, int16_t mode, const MatrixName& name) { FileManagerForm(wb, mode, name).run(); }
+
+}  // namespace zv

@@ -1,0 +1,246 @@
+#include "exchange/file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "exchange_fixtures.h"
+#include "store/matrix_directory.h"
+#include "store/store_services.h"
+
+namespace zv {
+namespace {
+
+// Screen row 24 at the last timed wait: where a status message of a transfer is seen.
+std::string lastMessage(const test::TestBench& t) {
+  const auto& screens = t.console.screensAtSleeps();
+  if (screens.empty()) return "";
+  std::string row = MemoryConsole::rowOf(screens.back(), 24);
+  return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+TEST(FileManager, TheFormAndItsStartValues) {
+  test::TestBench t;
+  test::startProblem(t);
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  const char* rows[] = {"File Manager Menu",
+                        "",
+                        "     Internal Name",
+                        "",
+                        "     External Name",
+                        "",
+                        "     File Name",
+                        "",
+                        "     Matrix Position     1",
+                        "",
+                        "     Matrix Format    FEMDECK",
+                        "",
+                        "     Transfer         OUTPUT",
+                        "",
+                        "     Mode             APPEND"};
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(t.row(r), rows[r]) << r;
+  EXPECT_EQ(t.console.cursor().row, 2);
+  EXPECT_EQ(t.console.cursor().col, 22);
+
+  // Called by the command language with a name and mode 1: both names filled, input chosen.
+  test::TestBench c;
+  test::startProblem(c);
+  EXPECT_THROW(fileManager(c.wb, 1, makeName("STIFF")), KeysExhausted);
+  EXPECT_EQ(c.row(2), "     Internal Name    STIFF");
+  EXPECT_EQ(c.row(4), "     External Name    STIFF");
+  EXPECT_EQ(c.row(12), "     Transfer          INPUT");
+}
+
+TEST(FileManager, KeysMoveEditAndTurnTheChoices) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    int row;
+    const char* shown;
+    int cursorRow;
+  } cases[] = {
+      {"twelve characters keep eight", "abcdefghijkl<Enter>", 2, "     Internal Name    ABCDEFGH", 4},
+      {"a blank external name shows the internal one", "k1<Down>", 4, "     External Name    K1", 4},
+      {"the external name typed", "<Down>ext<Enter>", 4, "     External Name    EXT", 6},
+      {"a file name of twelve", "<Up><Up><Up><Up><Up>file.name.long<Up>", 6, "     File Name        FILE.NAME.LO", 4},
+      {"alt-x in a field keeps the old value", "a<Enter><Up>bb<alt-x>", 2, "     Internal Name    A", 2},
+      {"Up wraps from field 1 to 7", "<Up>", 14, "     Mode             APPEND", 14},
+      {"Enter wraps from field 7 to 1", "<Up><Enter>", 14, "     Mode             APPEND", 2},
+      {"Right turns the mode", "<Up><Right>", 14, "     Mode              OVER", 14},
+      {"Left wraps the format", "<Up><Up><Up><Left>", 10, "     Matrix Format     LOTUS", 10},
+      {"format forwards", "<Up><Up><Up><Right><Right>", 10, "     Matrix Format      DMI", 10},
+      {"transfer turns", "<Up><Up><Left>", 12, "     Transfer          INPUT", 12},
+      {"letters do nothing on a choice", "<Up>x", 14, "     Mode             APPEND", 14},
+      {"arrows do nothing on a name", "a<Enter><Up><Left><Right>", 2, "     Internal Name    A", 2},
+      {"position typed, Up after it", "<Up><Up><Up><Up>25<Up>", 8, "     Matrix Position    25", 6},
+      {"position digits beyond four dropped", "<Up><Up><Up><Up>12345<Enter>", 8, "     Matrix Position  1234", 10},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    t.console.keys(c.keys);
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted) << c.what;
+    EXPECT_EQ(t.row(c.row), c.shown) << c.what;
+    EXPECT_EQ(t.console.cursor().row, c.cursorRow) << c.what;
+  }
+}
+
+TEST(FileManager, RefusedTransfersSayWhyAndKeepTheForm) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"no such matrix", "Q<Enter><Enter>F.DAT<Enter> ", "MATRIX DOES NOT EXIST"},
+      {"no file name", "K<Enter> ", "FILE DOES NOT EXIST"},
+      {"input of a missing file", "K<Enter><Enter>NONE.DAT<Up><Up><Up><Up><Right> ", "FILE DOES NOT EXIST"},
+      {"input without a name", "<Up><Up><Right><Up><Up><Up>K.TXT<Enter> ", "INVALID MATRIX NAME"},
+      {"input into a scratch name", "m$101<Enter><Enter>K.TXT<Up><Up><Up><Up><Right> ", "INVALID MATRIX NAME"},
+      {"input from DMI cards", "K<Enter><Enter>K.TXT<Enter><Enter><Left><Left><Down><Right> ",
+       "INPUT FROM DMI NOT SUPPORTED"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    test::addMatrix(t, "K", 1, 1, {4});
+    t.dir.write("K.TXT", "");
+    t.console.keys(c.keys);
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted) << c.what;
+    EXPECT_EQ(trimmed(t.console.rowText(24)), c.message) << c.what;
+    EXPECT_EQ(t.attr(24, 0), 0x70) << c.what;
+    // The matrix of the name is still there.
+    EXPECT_NE(test::matrixRecord(t, "K"), nullptr) << c.what;
+  }
+}
+
+// Keys that fill the form from field 1: name, file and position, then the choices turned from
+// where they stand (format 1 .. 4 is FEMDECK .. LOTUS from FEMDECK; direction and mode 2 turn
+// OUTPUT to INPUT, APPEND to OVER), then the space bar.
+std::string transfer(const std::string& name, const std::string& file, int format, int direction, int mode = 1,
+                     int position = 1) {
+  std::string keys = name + "<Enter><Enter>" + file + "<Enter>" + std::to_string(position) + "<Enter>";
+  for (int k = 1; k < format; ++k) keys += "<Right>";
+  keys += "<Enter>";
+  if (direction == 2) keys += "<Right>";
+  keys += "<Enter>";
+  if (mode == 2) keys += "<Right>";
+  return keys + "<Enter> ";
+}
+
+TEST(FileManager, DmiOutputThroughTheForm) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "K", 2, 2, {4, 1, 1, 3});
+  t.console.keys(transfer("K", "k.dmi", 3, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  const std::string cards = t.dir.read("K.DMI");
+  EXPECT_EQ(cards.substr(0, 73), "DMI     K            0         6       2       0               2       2\n");
+  EXPECT_EQ(std::count(cards.begin(), cards.end(), '\n'), 3);
+  EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+  // The names are cleared after a transfer; the other fields stay.
+  EXPECT_EQ(t.row(2), "     Internal Name");
+  EXPECT_EQ(t.row(6), "     File Name        K.DMI");
+  EXPECT_EQ(t.row(10), "     Matrix Format      DMI");
+}
+
+TEST(FileManager, TermsBeyondTheCardLimitsAreNotReportedAsSuccess) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "BIG", 1, 2, {1, -3e38});
+  t.console.keys(transfer("BIG", "B.DMI", 3, 1));
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  EXPECT_EQ(trimmed(t.console.rowText(24)), "TERMS EXCEED OUTPUT LIMITS");
+  EXPECT_EQ(t.dir.read("B.DMI"), "");
+}
+
+// The cards of a 1 x 1 matrix holding the value written as `value`.
+std::string deck1x1(const std::string& name, const std::string& value) {
+  return "       1       1       6       2" + (name + "        ").substr(0, 8) + "\n       1       1       1\n" +
+         value + "\n       2       1       1\n 0.000000000E+00\n";
+}
+
+TEST(FileManager, OneOpenFileServesTransfersOfOneDirection) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "A", 1, 1, {1});
+  test::addMatrix(t, "B", 1, 1, {2});
+  const std::string a = deck1x1("A", " 1.000000000E+00");
+  const std::string b = deck1x1("B", " 2.000000000E+00");
+  t.dir.write("D.DAT", "OLD CARD");
+  // Two outputs with APPEND: both follow the old contents, whose last line gets its end.
+  t.console.keys(transfer("A", "D.DAT", 1, 1) + transfer("B", "D.DAT", 1, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(t.dir.read("D.DAT"), "OLD CARD\n" + a + b);
+
+  // OVER empties the file when it is opened; the second output finds it open and follows.
+  t.console.keys(transfer("B", "D.DAT", 1, 1, 2) + transfer("A", "D.DAT", 1, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(t.dir.read("D.DAT"), b + a);
+
+  // Input on the same file closes it and reads from its start; output after it opens it anew.
+  t.console.keys(transfer("A", "D.DAT", 1, 1, 2) + "X<Enter>A<Enter><Enter><Enter><Enter><Right><Enter><Enter> " +
+                 "B<Enter><Enter><Enter><Enter><Enter><Left><Enter><Enter> <alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixValues(t, "X"), std::vector<double>{1});
+  EXPECT_EQ(t.dir.read("D.DAT"), b);
+}
+
+TEST(FileManager, WorksheetsAreAlwaysWrittenFromTheStart) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "BIG", 2, 3, {1, 2, 3, 4, 5, 6});
+  test::addMatrix(t, "S", 1, 1, {7});
+  t.dir.write("W.WKS", std::string(5000, 'x'));
+  // LOTUS output chosen with APPEND: the mode turns to OVER, and nothing of the old file stays,
+  // also when a smaller worksheet follows into the open file.
+  t.console.keys(transfer("BIG", "W.WKS", 4, 1) + "S<Enter> ");
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  EXPECT_EQ(t.row(14), "     Mode              OVER");
+  EXPECT_EQ(t.dir.read("W.WKS").size(), 1268u);
+}
+
+TEST(FileManager, InputReplacesTheMatrixOfTheName) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "BIG", 2, 3, {1, 2, 3, 4, 5, 6});
+  test::addMatrix(t, "S", 1, 1, {7});
+  ASSERT_TRUE(saveAndReleaseAll(t.wb));
+  ASSERT_TRUE(t.dir.exists("BIG.ABC"));
+  t.console.keys(transfer("S", "W.WKS", 4, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  t.console.keys(transfer("BIG", "W.WKS", 4, 2) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixValues(t, "BIG"), std::vector<double>{7});
+  EXPECT_FALSE(t.dir.exists("BIG.ABC"));
+  EXPECT_EQ(t.wb.store.state.matrixCount, 2);
+
+  // Also when the reading then fails: the old matrix and its file are gone.
+  ASSERT_TRUE(t.dir.exists("S.ABC"));
+  t.dir.write("BAD.WKS", "not a worksheet");
+  t.console.keys(transfer("S", "BAD.WKS", 4, 2) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixRecord(t, "S"), nullptr);
+  EXPECT_FALSE(t.dir.exists("S.ABC"));
+  // The error was shown for five seconds: its number on row 23, its message on row 24.
+  const TextPage& shown = t.console.screensAtSleeps().at(t.console.screensAtSleeps().size() - 2);
+  EXPECT_EQ(MemoryConsole::rowOf(shown, 23).substr(0, 14), "*** ERROR 257 ");
+  EXPECT_EQ(MemoryConsole::rowOf(shown, 24).substr(0, 28), "UNRECOGNIZED LOTUS-123 FILE ");
+  EXPECT_EQ(t.row(23), "");
+}
+
+TEST(FileManager, CardDeckRoundTripByName) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "A", 2, 2, {1, 2, 3, 4});
+  test::addMatrix(t, "B", 3, 1, {0, 5, 0});
+  t.console.keys(transfer("A", "D.QEL", 2, 1) + transfer("B", "D.QEL", 1, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  // Position 0 finds the matrix by its external name.
+  t.console.keys("B2<Enter>B<Enter>D.QEL<Enter>0<Enter><Right><Enter><Right><Enter><Enter> <alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixValues(t, "B2"), (std::vector<double>{0, 5, 0}));
+  EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+}
+
+}  // namespace
+}  // namespace zv
