@@ -1,12 +1,10 @@
 #include "modules/print_module.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "format/formatter.h"
 #include "modules/display_items.h"
+#include "platform/text_file.h"
 #include "shell/screen/text_tools.h"
 #include "store/store_services.h"
 #include "workbench.h"
@@ -125,24 +123,18 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
       printListing(wb.config, wb.problem.formFeedChar, kind, name, values, rows, cols, record);
   // Listings of one run follow each other; the first of a run replaces those of earlier runs.
   const bool append = wb.problem.fileFlags[kOutFlag] == 'Y' && wb.store.state.printFileStarted != 0;
-  const std::string path = (wb.workDir / *fileName).string();
-  std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
-  if (file == nullptr) {
-    wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + std::strerror(errno) + "%", kMessageSeconds);
+  TextFile file;
+  const bool opened = append ? file.openForAppend(wb.workDir / *fileName) : file.create(wb.workDir / *fileName);
+  if (!opened) {
+    wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + file.error() + "%", kMessageSeconds);
     return false;
   }
   wb.store.state.printFileStarted = 1;
   wb.problem.fileFlags[kOutFlag] = 'Y';
   bool ok = true;
-  for (const std::string& line : lines) {
-    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
-  }
-  const int writeError = ok ? 0 : errno;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) {
-    const int why = writeError != 0 ? writeError : errno;
-    wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + std::strerror(why) + "%", kMessageSeconds);
-  }
+  for (const std::string& line : lines) ok = ok && file.writeLine(line);
+  ok = file.close() && ok;
+  if (!ok) wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + file.error() + "%", kMessageSeconds);
   return ok;
 }
 
