@@ -131,5 +131,27 @@ TEST_F(HelpTest, ALoopingLinkEndsTheTopic) {
   EXPECT_EQ(t.console.rowTrimmed(4, 3), "second");
 }
 
+TEST(BuiltHelpFile, HoldsEveryTopicOfTheProgram) {
+  const char* titles[] = {"MAIN MENU",      "DISPLAY MODULE",      "MATRIX PAGE VIEW",           "QUIT PROGRAM",
+                          "ELEMENT EDITOR", "COMMAND FILE EDITOR", "FILE MANAGER",               "CONFIGURATION",
+                          "EDIT MODULE",    "EXECUTIVE SELECTION", "COMMAND LINE (DEMAND MODE)", "PROBLEM IDENTIFICATION",
+                          "STEP MODE",      "PLOT DOMAIN DEFINITION"};
+  for (int topic = 1; topic <= 14; ++topic) {
+    test::TestBench t;
+    ASSERT_TRUE(t.wb.help.open({ZV_BUILT_HELP_DIR}));
+    t.console.keys(std::string(10, ' '));
+    showHelp(t.wb, topic);
+    // Every page took one key, and the topic ended well before ten.
+    EXPECT_GT(t.console.keysRead(), 0) << topic;
+    EXPECT_GT(t.console.pendingKeys(), 0u) << topic << ": the topic did not end";
+    EXPECT_EQ(t.console.visiblePage(), 0);
+    t.wb.help.close();
+    test::TestBench first;
+    ASSERT_TRUE(first.wb.help.open({ZV_BUILT_HELP_DIR}));
+    EXPECT_THROW(showHelp(first.wb, topic), KeysExhausted);
+    EXPECT_EQ(first.console.rowTrimmed(0, 3), titles[topic - 1]) << topic;
+  }
+}
+
 }  // namespace
 }  // namespace zv
