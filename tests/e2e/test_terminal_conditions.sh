@@ -32,8 +32,23 @@ start
 wait_for "Please enter the Problem Identification"
 keys h u p Enter
 wait_for "Select Main Option for Problem : HUP"
+# A new matrix exists only in memory when the line drops.
+keys e
+wait_for "Edit Module"
+keys n
+wait_for "Enter the Matrix Name :"
+keys h Enter
+wait_for "Enter number of ROWS:"
+keys 2 Enter
+wait_for "Enter number of COLUMNS:"
+keys 2 Enter
+wait_for "Hilbert  A(I,J) ="
+keys H Space
+wait_for "Edit Module"
+[ ! -f "$WORK/H.HUP" ] || fail "the new matrix was written before the hang-up"
 kill -HUP "$(program_pid)"
 status=$(exit_status)
 [ "$status" = 129 ] || fail "after SIGHUP: status $status, expected 129"
 [ -f "$WORK/HUP.RST" ] || fail "after SIGHUP the problem was not kept"
+[ -f "$WORK/H.HUP" ] || fail "after SIGHUP the new matrix was not written"
 echo ok
