@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kRecordLength = 200;  // wider than any line of the listing
 constexpr int kMessageSeconds = 3;
-constexpr size_t kOutFlag = 3;  // fileFlags entry 4: PID.OUT exists
 
 // Lines written since the last page header; a new block starts a page when its label lines and
 // one data line would not fit any more.
@@ -122,7 +121,7 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
   const std::vector<std::string> lines =
       printListing(wb.config, wb.problem.formFeedChar, kind, name, values, rows, cols, record);
   // Listings of one run follow each other; the first of a run replaces those of earlier runs.
-  const bool append = wb.problem.fileFlags[kOutFlag] == 'Y' && wb.store.state.printFileStarted != 0;
+  const bool append = wb.problem.fileFlags[problem_file::Listing] == 'Y' && wb.store.state.printFileStarted != 0;
   TextFile file;
   const bool opened = append ? file.openForAppend(wb.workDir / *fileName) : file.create(wb.workDir / *fileName);
   if (!opened) {
@@ -130,7 +129,7 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
     return false;
   }
   wb.store.state.printFileStarted = 1;
-  wb.problem.fileFlags[kOutFlag] = 'Y';
+  wb.problem.fileFlags[problem_file::Listing] = 'Y';
   bool ok = true;
   for (const std::string& line : lines) ok = ok && file.writeLine(line);
   ok = file.close() && ok;

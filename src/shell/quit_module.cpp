@@ -23,10 +23,9 @@ bool answeredYes(Screen& s, int row, std::string_view question) {
 
 // Deletes every file of the problem: its own files by their flags and every matrix file.
 void deleteProblem(Workbench& wb) {
-  static constexpr std::array<std::string_view, 4> kOwnFiles = {"RST", "CMD", "BAK", "OUT"};
-  for (size_t k = 0; k < kOwnFiles.size(); ++k) {
+  for (size_t k = 0; k < kProblemFileExtensions.size(); ++k) {
     if (wb.problem.fileFlags[k] == 'N') continue;
-    if (const auto name = buildFileName(wb.problem.pid(), 3, kOwnFiles[k])) removeFile(wb.workDir, *name);
+    if (const auto name = buildFileName(wb.problem.pid(), 3, kProblemFileExtensions[k])) removeFile(wb.workDir, *name);
   }
   for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
     const MatrixSlot& m = wb.store.directory.slot(s);

@@ -122,7 +122,6 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
   const std::string pid(wb.problem.pid());
   StoreState& st = wb.store.state;
   int leftOut = 0;
-  static constexpr std::array<std::string_view, 4> kOwnFiles = {"RST", "CMD", "BAK", "OUT"};
   for (const ListedFile& f : listWorkDirectory(wb.workDir)) {
     if (padTo(f.extension, 3) == pid) {
       if (!isNameText(f.base)) continue;  // no name of this program; left alone
@@ -133,8 +132,8 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
       ++st.matrixCount;
       wb.store.directory.slot(st.matrixCount).name = makeName(f.base);
     } else if (padTo(f.base, 8).substr(0, 3) == pid) {
-      for (size_t k = 0; k < kOwnFiles.size(); ++k) {
-        if (padTo(f.extension, 3) == kOwnFiles[k]) {
+      for (size_t k = 0; k < kProblemFileExtensions.size(); ++k) {
+        if (padTo(f.extension, 3) == kProblemFileExtensions[k]) {
           wb.problem.fileFlags[k] = 'Y';
           break;
         }
@@ -219,7 +218,7 @@ void startUp(Workbench& wb) {
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
   readListing(wb, notes);
-  if (wb.problem.fileFlags[0] == 'Y') applyRestartFile(wb, notes);
+  if (wb.problem.fileFlags[problem_file::Restart] == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);
   notes.finish();
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);
