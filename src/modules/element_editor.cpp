@@ -1,6 +1,5 @@
 #include "modules/element_editor.h"
 
-#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -8,7 +7,7 @@
 #include "format/formatter.h"
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
-#include "store/matrix_file.h"
+#include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench.h"
 
@@ -195,16 +194,7 @@ class ElementEditor {
     }
   }
 
-  void recordChange() {
-    // A current file (-1) is now out of date (1); a matrix without a file stays without one.
-    record_.fileState = static_cast<int16_t>(std::abs(record_.fileState));
-    stampNow(wb_, 3);
-    record_.dateStamp = wb_.store.state.dateStamp;
-    record_.timeStamp = wb_.store.state.timeStamp;
-    const MatrixStatus status = matrixStatus(values_, rows_, cols_);
-    record_.usedTerms = status.nonzeroCount;
-    record_.form = status.form;
-  }
+  void recordChange() { markMatrixChanged(wb_, record_, values_); }
 
   Workbench& wb_;
   Screen& s_;

@@ -94,13 +94,12 @@ void abandonNewMatrix(Workbench& wb, int16_t slot) {
   if (slot > wb.store.state.matrixCount && slot <= kUserSlots) wb.store.directory.slot(slot) = MatrixSlot{};
 }
 
-void markMatrixChanged(Workbench& wb, int16_t slot) {
-  DirectoryRecord& r = wb.store.directory.record(slot);
+void markMatrixChanged(Workbench& wb, DirectoryRecord& r, const double* values) {
   if (r.fileState == file_state::OnFile) r.fileState = file_state::FileOutdated;
   stampNow(wb, 3);
   r.dateStamp = wb.store.state.dateStamp;
   r.timeStamp = wb.store.state.timeStamp;
-  const MatrixStatus status = matrixStatus(wb.store.pool.ptr(r.poolIndex), r.rows, r.cols);
+  const MatrixStatus status = matrixStatus(values, r.rows, r.cols);
   r.usedTerms = status.nonzeroCount;
   r.form = status.form;
 }

@@ -55,8 +55,8 @@ void commitNewMatrix(Workbench& wb, int16_t slot);
 // The new matrix was given up before commitNewMatrix: its slot is empty again.
 void abandonNewMatrix(Workbench& wb, int16_t slot);
 
-// A matrix's values changed in memory: its file (if any) is out of date, its stamps, nonzero
-// count and form are refreshed.
-void markMatrixChanged(Workbench& wb, int16_t slot);
+// A matrix's values (column-major, leading dimension rows) changed in memory: its file (if any)
+// is out of date, its stamps, nonzero count and form are refreshed.
+void markMatrixChanged(Workbench& wb, DirectoryRecord& record, const double* values);
 
 }  // namespace zv
