@@ -16,7 +16,7 @@
 #include "platform/memory_console.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv::fuzz {
 

@@ -7,7 +7,7 @@
 
 #include "platform/terminal_console.h"
 #include "shell/main_program.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 int main() {
   std::string error;

@@ -7,7 +7,7 @@
 #include "exchange/file_manager.h"
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -16,7 +16,7 @@
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 
 #include "store/matrix_directory.h"
 #include "store/value_pool.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "format/formatter.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include "exchange/read_matrix.h"
 #include "exchange/worksheet_format.h"
 #include "platform/record_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

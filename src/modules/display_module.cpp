@@ -12,7 +12,7 @@
 #include "shell/screen/choice_list.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

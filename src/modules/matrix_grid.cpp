@@ -7,7 +7,7 @@
 #include "platform/keys.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include "format/formatter.h"
 #include "platform/keys.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

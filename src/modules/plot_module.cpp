@@ -12,7 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

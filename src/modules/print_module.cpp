@@ -7,7 +7,7 @@
 #include "platform/text_file.h"
 #include "shell/screen/text_tools.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include "store/matrix_file.h"
 #include "store/store_services.h"
 #include "store/value_pool.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include "format/formatter.h"
 #include "platform/cp437.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 
 #include "platform/keys.h"
 #include "platform/record_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

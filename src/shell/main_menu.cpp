@@ -4,7 +4,7 @@
 #include "platform/keys.h"
 #include "shell/main_program.h"
 #include "shell/screen/choice_list.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include "shell/help.h"
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

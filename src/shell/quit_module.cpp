@@ -7,7 +7,7 @@
 #include "store/capture_file.h"
 #include "store/matrix_file.h"
 #include "store/restart_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include "store/matrix_file.h"
 #include "store/restart_file.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/record_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include "platform/work_directory.h"
 #include "store/matrix_file.h"
 #include "store/store_services.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include "platform/work_directory.h"
 #include "shell/screen/text_tools.h"
 #include "store/value_pool.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

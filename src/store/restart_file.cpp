@@ -4,7 +4,7 @@
 
 #include "platform/record_file.h"
 #include "shell/screen/text_tools.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

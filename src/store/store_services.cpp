@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "store/matrix_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "store/matrix_file.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 

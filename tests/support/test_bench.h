@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/memory_console.h"
-#include "workbench.h"
+#include "workbench/workbench.h"
 
 namespace zv::test {
 
