@@ -34,6 +34,14 @@ TEST_F(ScreenTest, TextIsCutAtTheRightEdge) {
   EXPECT_EQ(t.row(1), std::string(75, ' ') + "abcde");
 }
 
+TEST_F(ScreenTest, UserTextIsDrawnVerbatimPercentIncluded) {
+  s.showText(0, 3, 0, 7, 0, "stale stale stale stale%");
+  s.showVerbatim(3, 2, "$ 50% done", 7, 0);
+  EXPECT_EQ(t.row(3), "st$ 50% donestale stale");
+  s.showVerbatim(4, 76, "abcdefgh", 7, 0);
+  EXPECT_EQ(t.row(4), std::string(76, ' ') + "abcd");
+}
+
 TEST_F(ScreenTest, CursorOutOfRangeIsReportedOnRow23) {
   EXPECT_FALSE(s.setCursor(25, 0));
   EXPECT_EQ(t.row(23), "      row out of range");

@@ -113,6 +113,17 @@ bool Screen::setDisplayPage(int page) {
   return true;
 }
 
+void Screen::showVerbatim(int row, int column, std::string_view text, int letter, int background) {
+  setCursor(row, column);
+  const uint8_t attr = makeAttribute(letter, background);
+  CursorPosition& cur = console_.cursor();
+  for (const char c : text) {
+    if (cur.col >= kScreenCols) break;
+    putCell(cur.row, cur.col, c, attr);
+    ++cur.col;
+  }
+}
+
 void Screen::showText(int count, int row, int column, int letter, int background, std::string_view text) {
   setCursor(row, column);
   if (count == 0) {

@@ -76,6 +76,9 @@ class Screen {
   // count 0: the text at (row, column), remembering its width; count > 0: its first character
   // count times; count < 0: its first character as many times as the last text was wide.
   void showText(int count, int row, int column, int letter, int background, std::string_view text);
+  // User text (a typed statement, a line of the command file): every character of text drawn as it
+  // is, "%" included, from (row, column) to the end of the row at most; the cursor ends after it.
+  void showVerbatim(int row, int column, std::string_view text, int letter, int background);
   // One key. alt-h (help for a nonzero topic) and alt-z (a capture image when capture is on) are
   // handled here and swallowed; alt-x is Abort; Enter and extended keys are Special.
   KeyOutcome readKey(char& character, int16_t& code, int helpTopic);

@@ -1,0 +1,31 @@
+#pragma once
+// The problem's command file PID.CMD and its backup PID.BAK: text lines of the command language.
+// The Analysis copies and rewrites them, the command-file editor loads, backs up and saves them.
+// Lines are kept as the bytes of the file, whatever their length or content; only the line ends
+// ("\n", or "\r\n") are taken off.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+struct CommandLines {
+  std::vector<std::string> lines;  // a last line without a line end is a line too
+};
+
+// Reads the whole file. nullopt (and why in error) when it is missing, not a regular file, or
+// cannot be read.
+std::optional<CommandLines> readCommandFile(const std::filesystem::path& file, std::string& error);
+
+// Writes the lines, each followed by "\n", durably: to a hidden temporary file in the same
+// directory, synced, then renamed over the target. False (and the old file untouched) on failure.
+bool writeCommandFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                      std::string& error);
+
+// Copies the bytes of one file to another durably (the backup PID.BAK). False (target untouched)
+// on failure.
+bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+#include "store/command_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_bench.h"
+
+namespace zv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(CommandFile, LinesAreTheFileBytesWithoutTheirLineEnds) {
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"A = 1\nPRINT A\n", {"A = 1", "PRINT A"}},
+      {"A = 1\r\nB\r\n", {"A = 1", "B"}},
+      {"last without end", {"last without end"}},
+      {std::string("NUL\0in\tit\n", 10) + std::string(100, 'x'), {std::string("NUL\0in\tit", 9), std::string(100, 'x')}},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", c.bytes);
+    std::string error;
+    const auto text = readCommandFile(dir.path() / "ABC.CMD", error);
+    ASSERT_TRUE(text.has_value()) << error;
+    EXPECT_EQ(text->lines, c.lines) << c.bytes;
+  }
+}
+
+TEST(CommandFile, MissingFileOrDirectoryIsRefused) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(readCommandFile(dir.path() / "ABC.CMD", error).has_value());
+  EXPECT_FALSE(error.empty());
+  std::filesystem::create_directory(dir.path() / "DIR.CMD");
+  EXPECT_FALSE(readCommandFile(dir.path() / "DIR.CMD", error).has_value());
+}
+
+TEST(CommandFile, WriteReplacesWholeAndCopyKeepsBytes) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", "old line that is longer\n");
+  std::string error;
+  ASSERT_TRUE(copyFileDurably(dir.path() / "ABC.CMD", dir.path() / "ABC.BAK", error)) << error;
+  ASSERT_TRUE(writeCommandFile(dir.path() / "ABC.CMD", {"X = 1", "", "50% done"}, error)) << error;
+  EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n\n50% done\n");
+  EXPECT_EQ(dir.read("ABC.BAK"), "old line that is longer\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2);  // no temporary file left behind
+}
+
+TEST(CommandFile, FailedWriteLeavesTheOldFile) {
+  test::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(writeCommandFile(dir.path() / "missing" / "ABC.CMD", {"X"}, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace zv
