@@ -12,6 +12,8 @@
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
 #include "store/store.h"
+#include "workbench/executive_state.h"
+#include "workbench/scalar_table.h"
 
 namespace zv {
 
@@ -28,6 +30,8 @@ struct Workbench {
   Store store;
   HelpFile help;  // open for the whole run
   GenerationParameters generation;  // what the generation menu last used
+  ExecutiveState executive;         // the command language's run mode, window and operand slots
+  ScalarTable scalars;              // the command language's scalar variables, kept for the run
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.

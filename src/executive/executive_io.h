@@ -1,0 +1,48 @@
+#pragma once
+// Everything the command language shows, logs or waits for, behind one interface, so that the same
+// translation and execution run on the Executive screen (executive_screen) and, without a
+// terminal, in a batch run; tests put a recording double in its place.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+class ExecutiveIo {
+ public:
+  virtual ~ExecutiveIo() = default;
+
+  // The Executive screen of the first controller call (rows 0, 1, 12 and 22).
+  virtual void drawScreen() = 0;
+
+  // DEMAND: scrolls the command window and reads one typed line (upper-cased, as typed, its full
+  // length). With Restart SAVE the line is kept for the command file. nullopt: alt-x.
+  virtual std::optional<std::string> readDemandLine() = 0;
+
+  // A translation error n (1..27) of the statement that starts on source line `line`: the error
+  // line and the message with its argument (a number, one or two letters, an 8-character name, or
+  // for message 14 the name and the keyword, 16 characters), shown and logged.
+  virtual void reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                                      std::string_view name) = 0;
+  // An execution error n (1..15, shown as 100 + n) of the instruction whose first source line is
+  // `line`; a message that names something takes the name from ProblemState::nameArgument.
+  virtual void reportExecutionError(int n, int16_t line) = 0;
+
+  // One line of output: the output window scrolls up one line and the text appears on row 21.
+  virtual void outputLine(std::string_view text) = 0;
+  // The pause that lets a person read a line just shown (seconds; none in a batch run).
+  virtual void pauseAfterOutput(int seconds) = 0;
+  // Waits for a key (STEP before an instruction, PAUSE, a listing's full window). False: alt-x.
+  virtual bool waitForKey(int helpTopic) = 0;
+  // Echo: the command window scrolls up one line and the source line's first 79 characters
+  // appear on row 10.
+  virtual void echoSourceLine(std::string_view text) = 0;
+  // Before a module is called for DISPLAY, EDIT, GET, PUT: text page 0, cleared.
+  virtual void prepareModuleScreen() = 0;
+  // One line appended to the Executive's log VORA.LOG (a log that cannot be written is no error).
+  virtual void logLine(std::string_view text) = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,27 @@
+#pragma once
+// The Analysis loop: translation and execution in turn, the modules and methods called for the
+// executor, and the end step that every way out of an Analysis passes through.
+
+#include <cstdint>
+
+#include "executive/analysis.h"
+
+namespace zv {
+
+// What the loop drives. The real parts are the controller, the executor and the method call;
+// tests drive the loop with doubles that return each code.
+class AnalysisSteps {
+ public:
+  virtual ~AnalysisSteps() = default;
+  // ExecutiveController::run.
+  virtual int16_t translate(int16_t status) = 0;
+  // executeInstruction: a loop code.
+  virtual int execute(int16_t& k) = 0;
+  // Runs the method of the current method word; false when it failed (methodFailed set).
+  virtual bool runMethod() = 0;
+};
+
+// Runs the Analysis prepared by the selection screen to its end step.
+void runExecutiveLoop(Analysis& an, AnalysisSteps& steps);
+
+}  // namespace zv

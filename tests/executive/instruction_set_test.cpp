@@ -1,0 +1,67 @@
+#include "executive/instruction_set.h"
+
+#include <gtest/gtest.h>
+
+#include "executive/analysis.h"
+#include "executive/executive_controller.h"
+#include "executive/executive_loop.h"
+#include "executive/executor.h"
+#include "support/test_bench.h"
+
+namespace zv {
+namespace {
+
+TEST(InstructionSet, TablesAreNumberedInOrder) {
+  for (size_t i = 0; i < kFunctions.size(); ++i) EXPECT_EQ(kFunctions[i].number, static_cast<int16_t>(i + 1));
+  for (size_t i = 0; i < kMethods.size(); ++i) EXPECT_EQ(kMethods[i].number, static_cast<int16_t>(i + 1));
+  for (size_t i = 0; i < kKeywords.size(); ++i) EXPECT_EQ(kKeywords[i].number, static_cast<int16_t>(i + 1));
+}
+
+TEST(InstructionSet, OperandWordsThatFollowEachWord) {
+  const struct {
+    int16_t word;
+    int16_t count, labels;
+  } cases[] = {
+      {1, 0, 0}, {7, 1, 0}, {8, 1, 0}, {10, 2, 0}, {104, 0, 0}, {203, 0, 0}, {301, 1, 0}, {308, 0, 0},
+      {309, 1, 1}, {312, 3, 0}, {313, 1, 0}, {315, 3, 3}, {317, 0, 0}, {403, 0, 0}, {318, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const OperandWords w = operandWordsAfter(c.word);
+    EXPECT_EQ(w.count, c.count) << c.word;
+    EXPECT_EQ(w.labels, c.labels) << c.word;
+  }
+}
+
+TEST(InstructionSet, OperandCodes) {
+  EXPECT_EQ(codeKind(constantCode(3)), 1);
+  EXPECT_EQ(codeKind(scalarCode(125)), 2);
+  EXPECT_EQ(codeKind(matrixCode(101)), 3);
+  EXPECT_EQ(codeIndex(matrixCode(101)), 101);
+  EXPECT_EQ(codeKind(315), 0);
+}
+
+TEST(SpoolFile, LinesKeepTheirLastNonBlankColumnAndWordsRoundTrip) {
+  test::TempDir dir;
+  SpoolFile spool;
+  ASSERT_TRUE(spool.create(dir.path() / "ABC.SPL"));
+  ASSERT_TRUE(spool.writeLine(1, "X = 1"));
+  ASSERT_TRUE(spool.writeLine(2, std::string(79, ' ') + "0" + std::string(5, ' ') + "9"));
+  SpoolWords words{};
+  words[0] = -3;
+  words[63] = 3001;
+  ASSERT_TRUE(spool.writeWords(3, words));
+  const auto a = spool.readLine(1);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->view(), "X = 1" + std::string(75, ' '));
+  EXPECT_EQ(a->lastNonBlank, 5);
+  const auto b = spool.readLine(2);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->text[79], '0');
+  EXPECT_EQ(b->lastNonBlank, 86);
+  EXPECT_EQ(spool.readWords(3), words);
+  EXPECT_FALSE(spool.readLine(4));
+  EXPECT_EQ(dir.read("ABC.SPL").size(), 3 * kSpoolRecordBytes);
+}
+
+}  // namespace
+}  // namespace zv
