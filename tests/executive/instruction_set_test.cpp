@@ -6,6 +6,7 @@
 #include "executive/executive_controller.h"
 #include "executive/executive_loop.h"
 #include "executive/executor.h"
+#include "executive/recording_io.h"
 #include "support/test_bench.h"
 
 namespace zv {
