@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lapack.h"
+#include "lapack_reference.h"
 #include "numeric/cholesky.h"
 #include "numeric/eigenvector.h"
 #include "numeric/gauss_seidel.h"
@@ -29,10 +30,12 @@ namespace {
 using testing::Kind;
 using testing::kEps;
 using testing::kindName;
+using testing::lapackLu;
 using testing::makeMatrix;
 using testing::multiply;
 using testing::norm1;
 using testing::Rng;
+using testing::scaledResidual;
 
 constexpr int kOrders[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 20, 27, 36, 48, 60, 69};
 constexpr int kRepeats = 3;
@@ -73,24 +76,6 @@ class Worst {
   std::map<std::string, double> worst_;
 };
 
-struct LapackLu {
-  std::vector<double> a;
-  std::vector<int> ipiv;
-  double rcond = 0.0;
-};
-
-LapackLu lapackLu(std::vector<double> a, int n) {
-  LapackLu lu{std::move(a), std::vector<int>(n), 0.0};
-  const double anorm = norm1(n, n, lu.a.data(), n);
-  int info = 0;
-  dgetrf_(&n, &n, lu.a.data(), &n, lu.ipiv.data(), &info);
-  std::vector<double> work(4 * n);
-  std::vector<int> iwork(n);
-  dgecon_("1", &n, lu.a.data(), &n, &anorm, &lu.rcond, work.data(), iwork.data(), &info, 1);
-  if (info != 0) lu.rcond = 0.0;
-  return lu;
-}
-
 std::vector<double> randomVector(int n, Rng& rng) {
   std::vector<double> v(n);
   for (auto& x : v) x = rng.uniform();
@@ -109,15 +94,6 @@ double norm1(const std::vector<double>& x) {
   return s;
 }
 
-// ||b - A x||_1 / (n ||A||_1 ||x||_1 eps), for the m columns of x and b.
-double scaledResidual(int n, int m, const std::vector<double>& a, const std::vector<double>& x,
-                      const std::vector<double>& b) {
-  const auto ax = multiply(n, n, m, a.data(), x.data());
-  std::vector<double> r(b.size());
-  for (size_t i = 0; i < r.size(); ++i) r[i] = b[i] - ax[i];
-  const double denominator = n * norm1(n, n, a.data(), n) * norm1(n, m, x.data(), n) * kEps;
-  return denominator == 0.0 ? 0.0 : norm1(n, m, r.data(), n) / denominator;
-}
 
 TEST(LapackComparison, LuPivotsConditionSolutionDeterminantAndInverse) {
   Worst worst;
