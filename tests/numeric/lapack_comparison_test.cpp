@@ -356,6 +356,33 @@ TEST(LapackComparison, SymmetricEigenvalues) {
   }
 }
 
+// Eigenvalues in pairs of equal magnitude and opposite sign (Q diag(lambda) trans(Q)): the
+// sweeps cannot separate them, so after the sweep limit the shifted iteration on the band gives
+// the values, and those agree with LAPACK's to rounding, not merely to the sweeps' tolerance.
+TEST(LapackComparison, SymmetricEigenvaluesAfterTheSweepLimit) {
+  Worst worst;
+  uint64_t seed = 3;
+  for (int n : {2, 3, 6, 13, 36, 69}) {
+    SCOPED_TRACE("n=" + std::to_string(n));
+    Rng rng(seed++);
+    const auto q = testing::randomOrthogonal(n, rng);
+    std::vector<double> lambda(n);
+    for (int i = 0; i < n; ++i) lambda[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i / 2));
+    auto a = testing::withSingularValues(n, q, lambda, q);
+    for (int j = 0; j < n; ++j)
+      for (int i = j + 1; i < n; ++i) a[i * n + j] = a[j * n + i];
+    std::vector<double> work = a, d(n), e(n);
+    EXPECT_EQ(householderPath(n, work.data(), n, d.data(), e.data()), 1000);
+    const auto reference = testing::lapackSymmetricEigenvalues(a, n);
+    std::sort(d.begin(), d.end());
+    const double scale = *std::max_element(reference.begin(), reference.end());
+    double error = 0.0;
+    for (int i = 0; i < n; ++i) error = std::max(error, std::abs(d[i] - reference[i]));
+    worst.note("error / (n eps max lambda)", error / (n * kEps * scale));
+    EXPECT_LE(error, 10.0 * n * kEps * scale);
+  }
+}
+
 // Eigenvalues of a general matrix: each LAPACK eigenvalue's real part is matched by one of
 // ours within n eps ||A|| / s, where s = |y^H x| is the eigenvalue's condition from its
 // normalised left and right eigenvectors.
