@@ -94,7 +94,6 @@ double norm1(const std::vector<double>& x) {
   return s;
 }
 
-
 TEST(LapackComparison, LuPivotsConditionSolutionDeterminantAndInverse) {
   Worst worst;
   for (const Case& c : casesOf({Kind::random, Kind::symmetric, Kind::positiveDefinite, Kind::illConditioned,
@@ -190,7 +189,6 @@ TEST(LapackComparison, LuPivotsConditionSolutionDeterminantAndInverse) {
     EXPECT_LE(identityError, 30.0);
   }
 }
-
 
 TEST(LapackComparison, RankDeficientMatricesCountAsSingular) {
   for (int n = 2; n <= 69; n += 3) {
