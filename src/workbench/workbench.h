@@ -8,7 +8,7 @@
 #include "numeric/generation.h"
 #include "platform/console.h"
 #include "shell/screen/config_settings.h"
-#include "shell/help_file.h"
+#include "platform/help_file.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
 #include "store/store.h"

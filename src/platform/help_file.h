@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "platform/direct_access_file.h"
 
 namespace zv {
 
@@ -27,13 +28,13 @@ class HelpFile {
   // Opens the first ZEBVORA.HLP found in the directories, in order.
   bool open(const std::vector<std::filesystem::path>& directories);
   void close();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
   // Record n (from 1), when the file has it whole.
   std::optional<HelpRecord> record(int32_t n);
   int32_t recordCount() const { return recordCount_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  DirectAccessFile file_;
   int32_t recordCount_ = 0;
 };
 
