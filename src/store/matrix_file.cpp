@@ -8,7 +8,10 @@
 #include "platform/work_directory.h"
 #include "shell/screen/text_tools.h"
 #include "store/value_pool.h"
-#include "workbench/workbench.h"
+#include "platform/console.h"
+#include "shell/screen/screen.h"
+#include "store/store.h"
+#include "store/problem_state.h"
 
 namespace zv {
 
@@ -44,8 +47,8 @@ void applyHeader(const Header& h, DirectoryRecord& record) {
   record.size = static_cast<int32_t>(h.rows) * h.cols;
 }
 
-void matrixMessage(Workbench& wb, const MatrixName& name, std::string_view what) {
-  wb.screen.flashMessage(24, 0, "Matrix " + std::string(nameView(name)) + std::string(what) + "%", kMessageSeconds);
+void matrixMessage(StoreContext ctx, const MatrixName& name, std::string_view what) {
+  ctx.screen.flashMessage(24, 0, "Matrix " + std::string(nameView(name)) + std::string(what) + "%", kMessageSeconds);
 }
 
 // Writes one run head and its values.
@@ -80,19 +83,19 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   return st;
 }
 
-std::string matrixFileName(const Workbench& wb, const MatrixName& name) {
-  return buildFileName(nameView(name), 8, wb.problem.pid()).value_or("");
+std::string matrixFileName(StoreContext ctx, const MatrixName& name) {
+  return buildFileName(nameView(name), 8, ctx.problem.pid()).value_or("");
 }
 
-bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, const double* values,
+bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols) {
-  const std::string fileName = matrixFileName(wb, name);
+  const std::string fileName = matrixFileName(ctx, name);
   if (fileName.empty()) {
-    matrixMessage(wb, name, " cannot be written: its name cannot name a file");
+    matrixMessage(ctx, name, " cannot be written: its name cannot name a file");
     return false;
   }
   RecordFileWriter out;
-  bool ok = out.open(wb.workDir / fileName);
+  bool ok = out.open(ctx.workDir / fileName);
   if (ok) {
     std::vector<uint8_t> header(kHeaderBytes);
     putLe32(&header[0], record.dateStamp);
@@ -135,22 +138,22 @@ bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& rec
   }
   if (!ok) {
     const std::string why = out.error().empty() ? "write error" : out.error();
-    wb.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
+    ctx.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
     return false;
   }
   record.fileState = file_state::OnFile;
   return true;
 }
 
-bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, int32_t position) {
+bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, int32_t position) {
   if (record.rows == 0 || record.cols == 0 || record.usedTerms == 0) {
-    matrixMessage(wb, name, " is undefined");
+    matrixMessage(ctx, name, " is undefined");
     return false;
   }
-  const std::string fileName = matrixFileName(wb, name);
+  const std::string fileName = matrixFileName(ctx, name);
   RecordFileReader in;
-  if (fileName.empty() || !fileExists(wb.workDir, fileName) || !in.open(wb.workDir / fileName)) {
-    matrixMessage(wb, name, " does not exist on the directory");
+  if (fileName.empty() || !fileExists(ctx.workDir, fileName) || !in.open(ctx.workDir / fileName)) {
+    matrixMessage(ctx, name, " does not exist on the directory");
     return false;
   }
   // The whole file is checked before a value reaches the pool.
@@ -178,11 +181,11 @@ bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& reco
           getLeDouble(&r[static_cast<size_t>(k) * 8]);
   }
   if (!ok || !ended) {
-    matrixMessage(wb, name, " has a damaged file, not loaded");
+    matrixMessage(ctx, name, " has a damaged file, not loaded");
     return false;
   }
   applyHeader(h, record);
-  std::memcpy(wb.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
+  std::memcpy(ctx.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
   return true;
 }
 

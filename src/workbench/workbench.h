@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "numeric/generation.h"
 #include "platform/console.h"
-#include "shell/screen/config_settings.h"
 #include "platform/help_file.h"
+#include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
 #include "store/store.h"
+#include "store/store_context.h"
+#include "workbench/generation_parameters.h"
 
 namespace zv {
 
@@ -32,6 +33,11 @@ struct Workbench {
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.
   std::vector<std::filesystem::path> dataDirectories;
+
+  // The parts the store works with: every store function takes a StoreContext, so a Workbench
+  // is passed to them as it is.
+  StoreContext storeContext() { return {store, screen, problem, workDir, config, console}; }
+  operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
 
 }  // namespace zv
