@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "modules/element_editor.h"
+#include "modules/generation_menu.h"
 #include "modules/matrix_grid.h"
-#include "numeric/generation.h"
 #include "platform/keys.h"
 #include "shell/screen/choice_list.h"
 #include "shell/screen/text_tools.h"

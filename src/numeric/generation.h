@@ -1,29 +1,24 @@
 #pragma once
-// Matrix generation: every new matrix is sized and filled on the generation menu with one of six
-// patterns (diagonal, random, linear in the indices, Hilbert, Pascal, Todd's pentadiagonal).
+// Matrix generation: the six fills (diagonal, random, linear in the indices, Hilbert, Pascal,
+// Todd's pentadiagonal) from the generation parameters. The menu that sizes a new matrix and
+// picks the pattern is modules/generation_menu.h.
 
-#include <array>
 #include <cstdint>
 
-#include "store/directory_record.h"
 #include "workbench/generation_parameters.h"
 
 namespace zv {
 
-struct Workbench;
-
-enum class GenerationOutcome { Normal, Aborted };
+// The six patterns, numbered in the generation menu's order.
+enum class GenerationPattern { Diagonal = 1, Random, Linear, Hilbert, Pascal, Todds };
 
 // The next pseudo-random value from the seed, which it replaces by that value:
 // T = (3.141592654 + S)^5, S = frac(T) - 0.5. From a seed in [-0.5, 0.5) the values stay in
 // [-0.5, 0.5); the sequence depends on the seed alone.
 double nextRandom(double& seed);
 
-// The generation menu for the matrix `name` (8 characters, blank padded): asks for the row and
-// column counts, claims the slot and the pool block, lets the user edit the parameters and pick a
-// pattern, and fills the values. slot 0 asks for a new user matrix (the slot after the last one);
-// it receives the slot used. Normal: the slot's name, record and values are complete and a new
-// matrix counts. Aborted: the attempt is to be forgotten; a new matrix's slot is empty again.
-GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t& slot);
+// Fills the rows x cols column-major values by the pattern from the parameters (Random advances
+// the seed); false when the pattern needs a square matrix and this is none.
+bool fillMatrix(GenerationPattern pattern, GenerationParameters& g, double* a, int16_t rows, int16_t cols);
 
 }  // namespace zv
