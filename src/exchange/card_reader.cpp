@@ -7,6 +7,7 @@
 #include "exchange/file_manager.h"
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
+#include "shell/screen/help_topic.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -111,7 +112,7 @@ bool confirmOtherName(Workbench& wb, const MatrixName& externalName, const Matri
   Screen& s = wb.screen;
   const FieldResult answer =
       s.promptField(field::Text, 24, 0, formatLine(question, {nameView(externalName), nameView(fileName)}), ' ',
-                    s.background(), s.letter(), kFileManagerHelpTopic);
+                    s.background(), s.letter(), help_topic::FileManager);
   const bool yes = !answer.aborted && answer.intValue > 0 && s.inputLine.at(1) == 'Y';
   s.showText(kScreenCols, 24, 0, s.letter(), s.background(), " ");
   return yes;

@@ -17,8 +17,8 @@ struct Workbench;
 // screens of modules/statistics_screens.h.
 
 // Row (kind 1), Column (2) or Full (3): the matrix printed to the problem's listing file.
-void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows,
-                 int16_t cols, const DirectoryRecord& record);
+void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                 const DirectoryRecord& record);
 
 // Bar: rows, columns or the diagonal plotted as a text-mode bar chart.
 void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols);

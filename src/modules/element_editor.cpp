@@ -7,6 +7,7 @@
 #include "format/formatter.h"
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -15,7 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kEditorHelp = 5;
 constexpr int kFactorRow = 23;
 constexpr int kBlockColumn = 30;
 constexpr int kMessageRow = 24;
@@ -53,12 +53,12 @@ class ElementEditor {
       char ch = 0;
       int16_t code = carried;
       KeyOutcome outcome = KeyOutcome::Special;
-      if (carried == 0) outcome = s_.readKey(ch, code, kEditorHelp);
+      if (carried == 0) outcome = s_.readKey(ch, code, help_topic::ElementEditor);
       carried = 0;
       if (outcome == KeyOutcome::Abort) break;
       if (outcome == KeyOutcome::Character) {
         carried = enterValue(ch);
-      } else if (!view_.move(code, kEditorHelp)) {
+      } else if (!view_.move(code, help_topic::ElementEditor)) {
         editKey(code);
       }
     }
@@ -87,10 +87,10 @@ class ElementEditor {
     static const Format kPrompt("(A8,'[',I5,',',I5,']=%')");
     const std::string prompt =
         squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
-    const FieldResult f =
-        s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(), kEditorHelp);
+    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(),
+                                         help_topic::ElementEditor);
     if (f.aborted) return 0;
-    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), help_topic::ElementEditor);
     at(view_.elementRow(), view_.elementColumn()) = f.realValue;
     lastValue_ = f.realValue;
     changed_ = true;
@@ -165,10 +165,10 @@ class ElementEditor {
   }
 
   void enterFactor() {
-    const FieldResult f =
-        s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(), s_.background(), kEditorHelp);
+    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(),
+                                         s_.background(), help_topic::ElementEditor);
     if (f.aborted) return;
-    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), help_topic::ElementEditor);
     factor_ = f.realValue;
     showFactor();
   }

@@ -6,6 +6,7 @@
 #include "format/formatter.h"
 #include "numeric/generation.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/store_services.h"
@@ -16,7 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kGenerationHelp = 4;
 constexpr int kLabelColumn = 5;
 constexpr int kFieldWidth = 12;
 
@@ -70,8 +70,8 @@ class GenerationMenu {
 
   // False when the user left with alt-x.
   bool askSize(int row, std::string_view prompt, int16_t& value) {
-    const FieldResult f =
-        s_.promptField(field::Integer, row, kLabelColumn, prompt, ' ', s_.letter(), s_.background(), kGenerationHelp);
+    const FieldResult f = s_.promptField(field::Integer, row, kLabelColumn, prompt, ' ', s_.letter(), s_.background(),
+                                         help_topic::Generation);
     value = f.intValue;
     return !f.aborted;
   }
@@ -99,7 +99,7 @@ class GenerationMenu {
       char ch = 0;
       int16_t code = carried;
       KeyOutcome outcome = KeyOutcome::Special;
-      if (carried == 0) outcome = s_.readKey(ch, code, kGenerationHelp);
+      if (carried == 0) outcome = s_.readKey(ch, code, help_topic::Generation);
       carried = 0;
       if (outcome == KeyOutcome::Abort) return 0;
       if (outcome == KeyOutcome::Character) {
@@ -135,10 +135,10 @@ class GenerationMenu {
     const ParameterPlace& at = kPlaces.at(static_cast<size_t>(c - 1));
     const int fg = s_.background();
     const int bg = s_.letter();
-    s_.promptField(field::Clear, at.row, at.column, "", ' ', fg, bg, kGenerationHelp, -kFieldWidth);
+    s_.promptField(field::Clear, at.row, at.column, "", ' ', fg, bg, help_topic::Generation, -kFieldWidth);
     // The echo starts on the field's first cell.
     const FieldResult f =
-        s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, kGenerationHelp);
+        s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, help_topic::Generation);
     if (!f.aborted) wb_.generation.at(c) = f.realValue;
     // The echo may have run over the label; the whole line is shown again.
     showLine(itemOfParameter(c));
@@ -221,7 +221,8 @@ GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t&
       if (isNew) abandon();
       return GenerationOutcome::Aborted;
     }
-    if (!fillMatrix(static_cast<GenerationPattern>(chosen), wb.generation, wb.store.pool.ptr(record.poolIndex), rows, cols)) {
+    if (!fillMatrix(static_cast<GenerationPattern>(chosen), wb.generation, wb.store.pool.ptr(record.poolIndex), rows,
+                    cols)) {
       menu.message("Matrix Must be Square%", 3);
       abandon();
       continue;

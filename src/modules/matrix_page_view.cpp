@@ -7,6 +7,7 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -14,7 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPageViewHelp = 3;
 constexpr int kMessageRow = 24;
 
 // The first row (or column) of the window for the requested one: as close as a full page allows.
@@ -217,7 +217,7 @@ void matrixPageView(Workbench& wb, const MatrixName& name, const double* values,
     view.placeCursor();
     char ch = 0;
     int16_t code = 0;
-    const KeyOutcome outcome = s.readKey(ch, code, kPageViewHelp);
+    const KeyOutcome outcome = s.readKey(ch, code, help_topic::PageView);
     if (outcome == KeyOutcome::Abort) return;
     if (outcome != KeyOutcome::Special) continue;
     if (code == key::F1) {
@@ -225,7 +225,7 @@ void matrixPageView(Workbench& wb, const MatrixName& name, const double* values,
     } else if (code == key::F2) {
       view.showColumnSum();
     } else {
-      view.move(code, kPageViewHelp);
+      view.move(code, help_topic::PageView);
     }
   }
 }

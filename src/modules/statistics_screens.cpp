@@ -7,6 +7,7 @@
 #include "format/formatter.h"
 #include "numeric/statistics.h"
 #include "platform/cp437.h"
+#include "shell/screen/help_topic.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -14,11 +15,9 @@ namespace zv {
 
 namespace {
 
-constexpr int kNoHelp = 0;  // alt-h shows nothing on these screens
-
 // Population shades, level 1 (no nonzero value) to 5 (all nonzero).
 constexpr std::array<uint8_t, 5> kShadeCharacters = {' ', glyph::LightShade, glyph::MediumShade, glyph::DarkShade,
-                                                    glyph::FullBlock};
+                                                     glyph::FullBlock};
 
 // Magnitude colours, level 1 (largest values, red) to 12 (smallest, light magenta).
 constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
@@ -38,7 +37,7 @@ double element(const double* values, int16_t rows, int i, int j) {
 bool keyGoesOn(Screen& s) {
   char ch = 0;
   int16_t code = 0;
-  return s.readKey(ch, code, kNoHelp) != KeyOutcome::Abort;
+  return s.readKey(ch, code, help_topic::None) != KeyOutcome::Abort;
 }
 
 void drawFrame(Screen& s, const BlockPartition& p, int letter, int background) {

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "platform/record_file.h"
 #include "platform/console.h"
+#include "platform/record_file.h"
 #include "shell/screen/screen.h"
-#include "store/store.h"
 #include "store/problem_state.h"
+#include "store/store.h"
 
 namespace zv {
 

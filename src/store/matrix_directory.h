@@ -11,7 +11,6 @@
 
 namespace zv {
 
-
 inline constexpr int16_t kUserSlots = 100;
 inline constexpr int16_t kFirstScratchSlot = 101;
 inline constexpr int16_t kLastScratchSlot = 125;

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/record_file.h"
 #include "platform/work_directory.h"
-#include "shell/screen/text_tools.h"
-#include "store/value_pool.h"
-#include "platform/console.h"
 #include "shell/screen/screen.h"
-#include "store/store.h"
+#include "shell/screen/text_tools.h"
 #include "store/problem_state.h"
+#include "store/store.h"
+#include "store/value_pool.h"
 
 namespace zv {
 

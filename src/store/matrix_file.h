@@ -11,7 +11,6 @@
 
 namespace zv {
 
-
 struct MatrixStatus {
   int32_t nonzeroCount = 0;
   int16_t form = 0;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "platform/record_file.h"
-#include "shell/screen/text_tools.h"
 #include "platform/console.h"
+#include "platform/record_file.h"
 #include "shell/screen/screen.h"
-#include "store/store.h"
+#include "shell/screen/text_tools.h"
 #include "store/problem_state.h"
+#include "store/store.h"
 
 namespace zv {
 
@@ -17,7 +17,9 @@ constexpr size_t kSettingsBytes = 9;
 constexpr size_t kCountBytes = 2;
 constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
 
-std::string restartFileName(StoreContext ctx) { return buildFileName(ctx.problem.pid(), 3, "RST").value_or(""); }
+std::string restartFileName(StoreContext ctx) {
+  return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
+}
 
 // A record that could describe a matrix of this program.
 bool plausible(const DirectoryRecord& r) {
@@ -50,7 +52,8 @@ bool writeRestartFile(StoreContext ctx) {
   }
   ok = ok && out.commit();
   if (!ok) {
-    ctx.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
+    ctx.screen.flashMessage(
+        24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
   }
   return ok;
 }

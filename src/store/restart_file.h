@@ -9,7 +9,6 @@
 
 namespace zv {
 
-
 // Writes PID.RST from the current settings and user slots 1..matrixCount. On failure a message
 // has been shown and the previous file is unchanged.
 bool writeRestartFile(StoreContext ctx);

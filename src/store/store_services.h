@@ -11,7 +11,6 @@
 
 namespace zv {
 
-
 // Refreshes the current stamps from the clock: which 1 the date, 2 the time, 3 both. The date is
 // MMDDYY with the year modulo 100, the time HHMMSS.
 void stampNow(StoreContext ctx, int which);

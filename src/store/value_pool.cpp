@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/matrix_file.h"
 #include "platform/console.h"
 #include "shell/screen/screen.h"
-#include "store/store.h"
+#include "store/matrix_file.h"
 #include "store/problem_state.h"
+#include "store/store.h"
 
 namespace zv {
 

@@ -11,7 +11,6 @@
 
 namespace zv {
 
-
 inline constexpr int32_t kPoolSize = 5000;
 
 struct ValuePool {

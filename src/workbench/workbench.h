@@ -27,7 +27,7 @@ struct Workbench {
   Screen screen;
   ProblemState problem;
   Store store;
-  HelpFile help;  // open for the whole run
+  HelpFile help;                    // open for the whole run
   GenerationParameters generation;  // what the generation menu last used
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
