@@ -8,6 +8,7 @@
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
 #include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -83,8 +84,7 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
     if (count < 0) return kDamaged;
     if (j == h.cols + 1) return readValues(deck, count, nullptr) ? ReaderError::None : kDamaged;
     if (j < 1 || j > h.cols) return kDamaged;
-    double* columnValues =
-        values == nullptr ? nullptr : values + static_cast<size_t>(j - 1) * static_cast<size_t>(h.rows);
+    double* columnValues = values == nullptr ? nullptr : ColumnMajor(values, h.rows, h.cols).column(j);
     if (first > 0) {
       if (count > h.rows - first + 1) return kDamaged;
       if (!readValues(deck, count, columnValues == nullptr ? nullptr : columnValues + first - 1)) return kDamaged;

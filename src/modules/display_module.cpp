@@ -12,6 +12,7 @@
 #include "shell/screen/choice_list.h"
 #include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 

@@ -11,6 +11,7 @@
 #include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 

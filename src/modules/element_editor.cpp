@@ -8,6 +8,7 @@
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
 #include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -66,9 +67,7 @@ class ElementEditor {
   }
 
  private:
-  double& at(int32_t i, int32_t j) {
-    return values_[static_cast<size_t>(j - 1) * static_cast<size_t>(rows_) + static_cast<size_t>(i - 1)];
-  }
+  double& at(int32_t i, int32_t j) { return ColumnMajor(values_, rows_, cols_)(i, j); }
 
   void showFactor() {
     static const Format kFactor("('FACTOR =',1PE12.4,'%')");

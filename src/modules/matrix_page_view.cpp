@@ -8,6 +8,7 @@
 #include "format/formatter.h"
 #include "platform/keys.h"
 #include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -30,9 +31,7 @@ MatrixPageView::MatrixPageView(Workbench& wb, const MatrixName& name, const doub
                                const DirectoryRecord& record)
     : wb_(wb), s_(wb.screen), name_(name), values_(values), rows_(rows), cols_(cols), record_(record) {}
 
-double MatrixPageView::value(int32_t i, int32_t j) const {
-  return values_[static_cast<size_t>(j - 1) * static_cast<size_t>(rows_) + static_cast<size_t>(i - 1)];
-}
+double MatrixPageView::value(int32_t i, int32_t j) const { return ColumnMajor(values_, rows_, cols_)(i, j); }
 
 void MatrixPageView::open() {
   s_.clearScreen(s_.letter(), s_.background());

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -57,9 +58,7 @@ struct Plotted {
   const double* values;
   int16_t rows, cols;
 
-  double at(int i, int j) const {
-    return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
-  }
+  double at(int i, int j) const { return ColumnMajor(values, rows, cols)(i, j); }
 };
 
 int16_t upperLimit(int field, const Plotted& m) {

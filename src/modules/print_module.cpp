@@ -6,6 +6,7 @@
 #include "modules/display_items.h"
 #include "platform/text_file.h"
 #include "shell/screen/text_tools.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -85,8 +86,7 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t i = byRow ? k : j;
       const int32_t c = byRow ? j : k;
-      v[static_cast<size_t>(j - 1)] =
-          values[static_cast<size_t>(c - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
+      v[static_cast<size_t>(j - 1)] = ColumnMajor(values, rows, cols)(i, c);
     }
     const bool null = std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
     out.startBlock();

@@ -8,6 +8,7 @@
 #include "numeric/statistics.h"
 #include "platform/cp437.h"
 #include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -28,10 +29,6 @@ constexpr int kLinesPerScreen = kLastListRow - kFirstListRow + 1;
 
 // A formatted record up to its "%".
 std::string untilPercent(const std::string& record) { return record.substr(0, record.find('%')); }
-
-double element(const double* values, int16_t rows, int i, int j) {
-  return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
-}
 
 // Waits for a key; false when it was alt-x.
 bool keyGoesOn(Screen& s) {
@@ -132,6 +129,7 @@ void populationMap(Workbench& wb, const MatrixName& name, const double* values, 
   }
 
   const BlockPartition p = blockPartition(values != nullptr ? rows : int16_t{0}, cols);
+  const ColumnMajor m(values, rows, cols);
   drawFrame(s, p, letter, background);
   for (int b = 1; b <= p.blockRows; ++b) {
     for (int c = 1; c <= p.blockCols; ++c) {
@@ -140,7 +138,7 @@ void populationMap(Workbench& wb, const MatrixName& name, const double* values, 
       for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
         for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
           ++elements;
-          if (element(values, rows, i, j) != 0.0) ++nonzeros;
+          if (m(i, j) != 0.0) ++nonzeros;
         }
       }
       const int level = populationLevel(nonzeros, elements);
@@ -160,13 +158,14 @@ void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, i
   drawFacts(s, 1, name, rows, cols, record, letter, kBlack);
 
   const BlockPartition p = blockPartition(values != nullptr ? rows : int16_t{0}, cols);
+  const ColumnMajor m(values, rows, cols);
   double vmax = 0.0;
   double vmin = 0.0;
   if (p.blockRows > 0) {
     vmax = vmin = values[0];
     for (int i = 1; i <= rows; ++i) {
       for (int j = 1; j <= cols; ++j) {
-        const double a = element(values, rows, i, j);
+        const double a = m(i, j);
         if (a > vmax) vmax = a;
         if (a < vmin) vmin = a;
       }
@@ -194,7 +193,7 @@ void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, i
       int32_t elements = 0;
       for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
         for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
-          sum += element(values, rows, i, j);
+          sum += m(i, j);
           ++elements;
         }
       }

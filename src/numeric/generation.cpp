@@ -2,18 +2,10 @@
 
 #include <cmath>
 
+#include "store/column_major.h"
 #include "store/value_pool.h"
 
 namespace zv {
-
-namespace {
-
-// Element (i, j), from 1, of a column-major matrix with r rows.
-double& element(double* a, int16_t r, int i, int j) {
-  return a[static_cast<size_t>(j - 1) * static_cast<size_t>(r) + static_cast<size_t>(i - 1)];
-}
-
-}  // namespace
 
 double nextRandom(double& seed) {
   const double base = 3.141592654 + seed;
@@ -29,11 +21,12 @@ double nextRandom(double& seed) {
 bool fillMatrix(GenerationPattern pattern, GenerationParameters& g, double* a, int16_t r, int16_t n) {
   namespace gp = generation_parameter;
   const int32_t size = static_cast<int32_t>(r) * n;
+  const ColumnMajor e(a, r, n);
   switch (pattern) {
     case GenerationPattern::Diagonal:
       if (r != n) return false;
       zeroValues(size, a);
-      for (int i = 1; i <= r; ++i) element(a, r, i, i) = g.at(gp::Diagonal);
+      for (int i = 1; i <= r; ++i) e(i, i) = g.at(gp::Diagonal);
       return true;
     case GenerationPattern::Random:
       for (int32_t k = 0; k < size; ++k) a[k] = nextRandom(g.at(gp::Seed)) * g.at(gp::RandomScale);
@@ -41,18 +34,18 @@ bool fillMatrix(GenerationPattern pattern, GenerationParameters& g, double* a, i
     case GenerationPattern::Linear:
       for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= r; ++i)
-          element(a, r, i, j) = (i * g.at(gp::LinearI) + j * g.at(gp::LinearJ)) + g.at(gp::LinearConstant);
+          e(i, j) = (i * g.at(gp::LinearI) + j * g.at(gp::LinearJ)) + g.at(gp::LinearConstant);
       return true;
     case GenerationPattern::Hilbert:
       for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= r; ++i) element(a, r, i, j) = g.at(gp::HilbertNumerator) / (i + j - 1.0);
+        for (int i = 1; i <= r; ++i) e(i, j) = g.at(gp::HilbertNumerator) / (i + j - 1.0);
       return true;
     case GenerationPattern::Pascal: {
       const double p = g.at(gp::PascalFactor);
-      for (int i = 1; i <= r; ++i) element(a, r, i, 1) = p;
-      for (int j = 1; j <= n; ++j) element(a, r, 1, j) = p;
+      for (int i = 1; i <= r; ++i) e(i, 1) = p;
+      for (int j = 1; j <= n; ++j) e(1, j) = p;
       for (int j = 2; j <= n; ++j)
-        for (int i = 2; i <= r; ++i) element(a, r, i, j) = (element(a, r, i, j - 1) + element(a, r, i - 1, j)) * p;
+        for (int i = 2; i <= r; ++i) e(i, j) = (e(i, j - 1) + e(i - 1, j)) * p;
       return true;
     }
     case GenerationPattern::Todds: {
@@ -61,11 +54,11 @@ bool fillMatrix(GenerationPattern pattern, GenerationParameters& g, double* a, i
       const double q = g.at(gp::ToddQ);
       const double rr = g.at(gp::ToddR);
       zeroValues(size, a);
-      for (int i = 1; i <= n; ++i) element(a, r, i, i) = p;
-      element(a, r, 1, 1) = p - rr;
-      element(a, r, n, n) = p - rr;
-      for (int i = 1; i + 1 <= n; ++i) element(a, r, i + 1, i) = element(a, r, i, i + 1) = 2.0 * q;
-      for (int i = 1; i + 2 <= n; ++i) element(a, r, i + 2, i) = element(a, r, i, i + 2) = rr;
+      for (int i = 1; i <= n; ++i) e(i, i) = p;
+      e(1, 1) = p - rr;
+      e(n, n) = p - rr;
+      for (int i = 1; i + 1 <= n; ++i) e(i + 1, i) = e(i, i + 1) = 2.0 * q;
+      for (int i = 1; i + 2 <= n; ++i) e(i + 2, i) = e(i, i + 2) = rr;
       return true;
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/work_directory.h"
 #include "shell/screen/screen.h"
 #include "shell/screen/text_tools.h"
+#include "store/column_major.h"
 #include "store/problem_state.h"
 #include "store/store.h"
 #include "store/value_pool.h"
@@ -68,7 +69,7 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   MatrixStatus st;
   st.form = rows != cols ? matrix_form::Rectangular : matrix_form::Square;
   bool symmetric = true;
-  auto a = [&](int i, int j) { return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + (i - 1)]; };
+  const ColumnMajor a(values, rows, cols);
   for (int j = 1; j <= rows; ++j) {
     for (int i = 1; i <= cols; ++i) {
       if (a(j, i) != 0.0) ++st.nonzeroCount;
@@ -108,7 +109,7 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
          out.write(header);
   }
   for (int16_t j = 1; ok && j <= cols; ++j) {
-    const double* col = values + static_cast<size_t>(j - 1) * static_cast<size_t>(rows);
+    const double* col = ColumnMajor(values, rows, cols).column(j);
     int16_t i = 1;
     while (ok && i <= rows) {
       while (i <= rows && col[i - 1] == 0.0) ++i;
@@ -177,8 +178,7 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
          in.next(r) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
     for (int16_t k = 0; ok && k < count; ++k)
-      values[static_cast<size_t>(column - 1) * static_cast<size_t>(h.rows) + static_cast<size_t>(first - 1 + k)] =
-          getLeDouble(&r[static_cast<size_t>(k) * 8]);
+      ColumnMajor(values.data(), h.rows, h.cols)(first + k, column) = getLeDouble(&r[static_cast<size_t>(k) * 8]);
   }
   if (!ok || !ended) {
     matrixMessage(ctx, name, " has a damaged file, not loaded");

@@ -1,5 +1,6 @@
 #pragma once
-// Small services around matrices that several modules share.
+// Small services around matrices that several modules share. Residency (bringing a matrix into
+// memory, pins, saving and releasing every block) is store/residency.h.
 
 #include <cstdint>
 #include <span>
@@ -24,17 +25,5 @@ void showName(StoreContext ctx, int row, int column, int letter, int background,
 // Moves the non-blank characters of the message up to its first "%" to the front, in order; the
 // characters after the "%" stay where they were.
 void squeezeText(std::span<char> text);
-
-enum class LoadResult { Ok, NoMemory, ReadFailed };
-
-// Brings a matrix's values into memory: allocates its block when it has none and loads its file.
-// The command language and the numerical methods pin it. ReadFailed has been reported already;
-// NoMemory is the caller's to report.
-LoadResult bringIntoMemory(StoreContext ctx, int16_t slot, bool pin, std::span<int32_t> pointers = {});
-
-// Writes every matrix that is in memory and not current on file, then releases all blocks
-// (poolIndex 0), so the whole pool can be borrowed. False when a matrix could not be written;
-// the matrices written so far are released, the others keep their values.
-bool saveAndReleaseAll(StoreContext ctx);
 
 }  // namespace zv

@@ -2,7 +2,9 @@
 // Everything that lasts for the whole run, in one object the main program creates and hands to
 // every module by reference. There is no other shared state.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "platform/console.h"
@@ -10,6 +12,7 @@
 #include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
+#include "store/residency.h"
 #include "store/store.h"
 #include "store/store_context.h"
 #include "workbench/generation_parameters.h"
@@ -39,5 +42,11 @@ struct Workbench {
   StoreContext storeContext() { return {store, screen, problem, workDir, config, console}; }
   operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
+
+// The residency calls as they were written before the store took a StoreContext.
+inline LoadResult bringIntoMemory(Workbench& wb, int16_t slot, bool pin, std::span<int32_t> pointers = {}) {
+  return bringIntoMemory(wb.storeContext(), slot, pin, pointers);
+}
+inline bool saveAndReleaseAll(Workbench& wb) { return saveAndReleaseAll(wb.storeContext()); }
 
 }  // namespace zv
