@@ -1,5 +1,6 @@
 #include "modules/element_editor.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <utility>
@@ -97,37 +98,43 @@ class ElementEditor {
     return f.endKey == key::Enter ? int16_t{0} : f.endKey;
   }
 
+  // One editing key: the key, what it does, and the member that does it.
+  struct EditKey {
+    int16_t code;
+    const char* what;
+    void (ElementEditor::*run)();
+  };
+  static const std::array<EditKey, 7> kEditKeys;
+
+  // Carries out an editing key of kEditKeys; any other key does nothing.
   void editKey(int16_t code) {
-    switch (code) {
-      case key::AltA:
-        apply([this](double v) { return factor_ + v; });
-        break;
-      case key::AltS:
-        apply([this](double v) { return v - factor_; });
-        break;
-      case key::AltM:
-        apply([this](double v) { return factor_ * v; });
-        break;
-      case key::AltD:
-        if (factor_ != 0.0) apply([this](double v) { return v / factor_; });
-        break;
-      case key::AltC:
-        if (blockDefined_) {
-          copyBlock();
-        } else {
-          at(view_.elementRow(), view_.elementColumn()) = lastValue_;
-          changed_ = true;
-          view_.showElement();
-        }
-        break;
-      case key::AltF:
-        enterFactor();
-        break;
-      case key::AltK:
-        mark();
-        break;
-      default:
-        break;
+    for (const EditKey& k : kEditKeys) {
+      if (k.code == code) {
+        (this->*k.run)();
+        return;
+      }
+    }
+  }
+
+  void addFactor() {
+    apply([this](double v) { return factor_ + v; });
+  }
+  void subtractFactor() {
+    apply([this](double v) { return v - factor_; });
+  }
+  void multiplyByFactor() {
+    apply([this](double v) { return factor_ * v; });
+  }
+  void divideByFactor() {
+    if (factor_ != 0.0) apply([this](double v) { return v / factor_; });
+  }
+  void copy() {
+    if (blockDefined_) {
+      copyBlock();
+    } else {
+      at(view_.elementRow(), view_.elementColumn()) = lastValue_;
+      changed_ = true;
+      view_.showElement();
     }
   }
 
@@ -211,6 +218,17 @@ class ElementEditor {
   bool blockDefined_ = false;
   bool changed_ = false;
 };
+
+// The editing keys, written once (the movement keys are the page view's).
+const std::array<ElementEditor::EditKey, 7> ElementEditor::kEditKeys = {{
+    {key::AltA, "adds the factor to the block, or to the element", &ElementEditor::addFactor},
+    {key::AltS, "subtracts the factor from the block, or from the element", &ElementEditor::subtractFactor},
+    {key::AltM, "multiplies the block, or the element, by the factor", &ElementEditor::multiplyByFactor},
+    {key::AltD, "divides the block, or the element, by the factor unless it is zero", &ElementEditor::divideByFactor},
+    {key::AltC, "copies the block to the cursor, or the last value typed to the element", &ElementEditor::copy},
+    {key::AltF, "asks for a new factor", &ElementEditor::enterFactor},
+    {key::AltK, "sets the first mark, the second mark, or clears both", &ElementEditor::mark},
+}};
 
 }  // namespace
 
