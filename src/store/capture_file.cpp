@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "platform/console.h"
 #include "platform/record_file.h"
+#include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
-#include "store/problem_state.h"
 #include "store/store.h"
 
 namespace zv {

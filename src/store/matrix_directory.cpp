@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/console.h"
 #include "platform/work_directory.h"
 #include "shell/screen/screen.h"
 #include "store/matrix_file.h"
-#include "store/problem_state.h"
 #include "store/store.h"
 #include "store/store_services.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/record_file.h"
 #include "platform/work_directory.h"
 #include "shell/screen/screen.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/console.h"
 #include "platform/record_file.h"
+#include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "shell/screen/text_tools.h"
 #include "store/problem_state.h"

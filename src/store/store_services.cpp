@@ -5,7 +5,6 @@
 
 #include "platform/console.h"
 #include "shell/screen/screen.h"
-#include "store/problem_state.h"
 #include "store/store.h"
 
 namespace zv {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
 #include "shell/screen/screen.h"
 #include "store/matrix_file.h"
-#include "store/problem_state.h"
 #include "store/store.h"
 
 namespace zv {
