@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include "editor/command_file_editor.h"
 #include "exchange/file_manager.h"
 #include "modules/display_module.h"
 #include "modules/edit_module.h"
@@ -22,8 +23,7 @@ void dispatch(Workbench& wb, int16_t choice) {
       displayModule(wb);
       break;
     case Edit:
-      // The command-file editor that CMD asks for is not there yet: back to the menu.
-      editModule(wb);
+      if (editModule(wb) == EditOutcome::EditCommandFile) commandFileEditor(wb);
       break;
     case FileManager:
       wb.problem.nameArgument.fill(' ');
