@@ -72,22 +72,27 @@ void runKeyLoop(EditorSession& s) {
     char ch = 0;
     int16_t code = 0;
     const KeyOutcome outcome = screen.readKey(ch, code, kEditorHelpTopic);
-    if (s.messageState == 1) eraseEditorMessage(s);
-    EditorMessage message = EditorMessage::None;
-    if (outcome == KeyOutcome::Abort) {
-      if (confirmLeaving(s)) return;
-    } else if (outcome == KeyOutcome::Special || code == key::Backspace) {
-      message = runEditorKey(s, code);
-    } else if (static_cast<unsigned char>(ch) >= 32 && s.state.active == 1) {
-      typeCharacter(s.state, ch);
-    }
-    if (message != EditorMessage::None) showEditorMessage(s, message);
-    const Block& b = s.state.block;
-    if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+    if (handleEditorKey(s, outcome, ch, code).leave) return;
   }
 }
 
 }  // namespace
+
+KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_t code) {
+  if (s.messageState == 1) eraseEditorMessage(s);
+  KeyHandled handled;
+  if (outcome == KeyOutcome::Abort) {
+    handled.leave = confirmLeaving(s);
+  } else if (outcome == KeyOutcome::Special || code == key::Backspace) {
+    handled.message = runEditorKey(s, code);
+  } else if (static_cast<unsigned char>(ch) >= 32 && s.state.active == 1) {
+    typeCharacter(s.state, ch);
+  }
+  if (handled.message != EditorMessage::None) showEditorMessage(s, handled.message);
+  const Block& b = s.state.block;
+  if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+  return handled;
+}
 
 void showEditorMessage(EditorSession& s, EditorMessage message) {
   Screen& screen = s.wb.screen;

@@ -8,12 +8,21 @@
 #include <string_view>
 
 #include "editor/editor_keys.h"
+#include "shell/screen/screen.h"
 
 namespace zv {
 
 struct Workbench;
 
 void commandFileEditor(Workbench& wb);
+
+// One key read by the key loop: runs it, shows the message it gives; leave is set when alt-x
+// ends the editor.
+struct KeyHandled {
+  EditorMessage message = EditorMessage::None;
+  bool leave = false;
+};
+KeyHandled handleEditorKey(EditorSession& session, KeyOutcome outcome, char ch, int16_t code);
 
 // F4: text 1 (and the lines that were not loaded) written durably to PID.CMD. False, with
 // changed left set, when the file cannot be written.
