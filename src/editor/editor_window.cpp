@@ -12,21 +12,10 @@ namespace zv {
 
 namespace {
 
-int16_t lastIndexAtMost(const TextBuffer& b, int16_t from, int rows, int& counted) {
-  int16_t s = from;
-  counted = 0;
-  while (s != 0 && counted < rows) {
-    ++counted;
-    if (counted == rows || b.line(s).next == 0) break;
-    s = b.line(s).next;
-  }
-  return s;
-}
-
 // The number of lines from the top line down to the end of the text, at most `rows`.
 int linesFromTop(const EditorState& state, int window, int rows) {
   int counted = 0;
-  lastIndexAtMost(state.buffer, state.view(window).top, rows, counted);
+  for (int16_t s = state.view(window).top; s != 0 && counted < rows; s = state.buffer.line(s).next) ++counted;
   return counted;
 }
 
