@@ -56,12 +56,12 @@ struct EditorState {
   LineSlot& cursorLine() { return buffer.line(activeView().line); }
 };
 
-// A new state whose text 1 is the given lines (as loaded from a file), or one empty line when
-// there are none; the cursor on line 1, column 1.
 struct LoadOutcome {
   bool overflow = false;  // more lines than the buffer holds (kept in `unloaded`)
   bool cut = false;       // a line longer than 80 characters was cut
 };
+// Fills text 1 of a fresh state with the lines of a file (80 characters each, a blank line
+// keeping one blank), or with one empty line when there are none; the cursor on line 1, column 1.
 LoadOutcome loadText(EditorState& state, const std::vector<std::string>& lines);
 
 // The lines F4 writes: every line of text 1 with a length, then the lines that were not loaded.

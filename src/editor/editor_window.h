@@ -39,7 +39,7 @@ void enterWindow1(EditorState& state);
 // alt-F1: one window again (text 2 is kept).
 void hideWindow2(EditorState& state);
 
-// Screen rows of the windows.
+// The screen row of a window's top row.
 int windowTopRow(const EditorState& state, int window);
 
 // Draws rows 1..22: the windows, the separators, the blank row below a full window; and the
