@@ -1,6 +1,8 @@
 #include "editor/editor_keys.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "editor/command_file_editor.h"
 #include "editor/editor_window.h"
@@ -9,7 +11,7 @@
 #include "editor/search_replace.h"
 #include "platform/keys.h"
 #include "shell/screen/text_tools.h"
-#include "store/command_file.h"
+#include "platform/text_file.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -136,19 +138,36 @@ EditorMessage oneWindow(EditorSession& s, int16_t) {
   return EditorMessage::None;
 }
 
+// The file's lines as 80-character records, no more than `limit` of them: neither a line nor the
+// number of lines read depends on how large the file is.
+std::optional<std::vector<std::string>> readRecords(const std::filesystem::path& file, size_t limit) {
+  TextFile in;
+  if (!in.openForReading(file)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string record;
+  while (lines.size() < limit) {
+    const LineStatus status = in.readRecord(record);
+    if (status == LineStatus::Failed) return std::nullopt;
+    if (status == LineStatus::End) break;
+    lines.push_back(record);
+  }
+  return lines;
+}
+
 EditorMessage readFile(EditorSession& s, int16_t) {
   for (;;) {
     const Prompted p = prompt(s, field::Text, "FILE :%");
     const std::string_view name = trimRight(p.text);
     if (p.aborted || name.empty()) return EditorMessage::None;
     const auto file = findTextFile(s.wb.workDir, name);
-    std::string error;
-    const auto lines = file ? readCommandFile(*file, error) : std::nullopt;
+    // One line more than the buffer can take tells that the file did not fit.
+    const size_t room = static_cast<size_t>(s.state.buffer.freeLines() + s.state.text(2).count) + 1;
+    const auto lines = file ? readRecords(*file, room) : std::nullopt;
     if (!lines) {
       showEditorMessage(s, EditorMessage::FileNotFound);
       continue;
     }
-    return readIntoWindow(s.state, lines->lines);
+    return readIntoWindow(s.state, *lines);
   }
 }
 

@@ -161,5 +161,17 @@ TEST(ReadFile, NamesAndWindows) {
   EXPECT_EQ(h.lines(2), (Lines{"A", "B"}));
 }
 
+TEST(ReadFile, LinesAreRecordsAndReadingStopsWhenTheBufferIsFull) {
+  test::EditorHarness h({"1"});
+  std::string big = std::string(200, 'W') + "\n";
+  for (int i = 0; i < 800; ++i) big += "X\n";
+  h.t.dir.write("BIG.TXT", big);
+  EXPECT_EQ(h.run("<F3>BIG.TXT<Enter>"), M::InsufficientMemory);
+  const Lines text = h.lines(1);
+  ASSERT_EQ(text.size(), static_cast<size_t>(kBufferLines));
+  EXPECT_EQ(text[1], std::string(80, 'W'));
+  EXPECT_EQ(text.back(), "X");
+}
+
 }  // namespace
 }  // namespace zv
