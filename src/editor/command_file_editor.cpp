@@ -50,21 +50,6 @@ EditorMessage loadCommandFile(EditorSession& s) {
   return EditorMessage::None;
 }
 
-// alt-x: true when the editor is to be left.
-bool confirmLeaving(EditorSession& s) {
-  if (!s.state.changed) return true;
-  Screen& screen = s.wb.screen;
-  const FieldResult r = screen.promptField(field::Text, 23, 0, "Save Changes ? %", ' ', screen.letter(),
-                                           screen.background(), kEditorHelpTopic);
-  screen.showText(50, 23, 0, screen.letter(), screen.background(), " ");
-  if (r.aborted) return false;
-  if (r.intValue < 1 || screen.inputLine.at(1) != 'Y') return true;
-  if (saveCommandText(s)) return true;
-  // The edits stay in the editor rather than being lost.
-  showEditorMessage(s, EditorMessage::CannotWrite);
-  return false;
-}
-
 void runKeyLoop(EditorSession& s) {
   Screen& screen = s.wb.screen;
   for (;;) {
@@ -81,9 +66,7 @@ void runKeyLoop(EditorSession& s) {
 KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_t code) {
   if (s.messageState == 1) eraseEditorMessage(s);
   KeyHandled handled;
-  if (outcome == KeyOutcome::Abort) {
-    handled.leave = confirmLeaving(s);
-  } else if (outcome == KeyOutcome::Special || code == key::Backspace) {
+  if (outcome == KeyOutcome::Abort || outcome == KeyOutcome::Special || code == key::Backspace) {
     handled.message = runEditorKey(s, code);
   } else if (static_cast<unsigned char>(ch) >= 32 && s.state.active == 1) {
     typeCharacter(s.state, ch);
@@ -91,6 +74,7 @@ KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_
   if (handled.message != EditorMessage::None) showEditorMessage(s, handled.message);
   const Block& b = s.state.block;
   if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+  handled.leave = s.leaving;
   return handled;
 }
 

@@ -171,6 +171,24 @@ EditorMessage readFile(EditorSession& s, int16_t) {
   }
 }
 
+// alt-x: a changed text asks first; aborting the question goes back to editing.
+EditorMessage leave(EditorSession& s, int16_t) {
+  if (!s.state.changed) {
+    s.leaving = true;
+    return EditorMessage::None;
+  }
+  const Prompted answer = prompt(s, field::Text, "Save Changes ? %");
+  if (answer.aborted) return EditorMessage::None;
+  if (answer.text.empty() || answer.text.front() != 'Y') {
+    s.leaving = true;
+    return EditorMessage::None;
+  }
+  // A text that cannot be written stays in the editor rather than being lost.
+  if (!saveCommandText(s)) return EditorMessage::CannotWrite;
+  s.leaving = true;
+  return EditorMessage::None;
+}
+
 EditorMessage help(EditorSession& s, int16_t) {
   if (s.wb.screen.onHelp) s.wb.screen.onHelp(kEditorHelpTopic);
   return EditorMessage::None;
@@ -225,6 +243,7 @@ constexpr std::array kKeys = std::to_array<EditorKey>({
     {key::AltF1, "hide window 2", K::Both, oneWindow},
     {key::F3, "read a file", K::Both, readFile},
     {key::F7, "help", K::Both, help},
+    {key::AltX, "leave, asking to save a changed text", K::Both, leave},
     // Keys without action.
     {AltF2, "nothing", K::Both, nullptr},
     {AltF3, "nothing", K::Both, nullptr},

@@ -21,6 +21,7 @@ struct EditorSession {
   EditorState& state;
   std::string fileName;  // PID.CMD
   int messageState = 0;  // 0 none; 1 erased after the next key; -1 kept until the marking is done
+  bool leaving = false;  // alt-x was answered: the key loop ends
 };
 
 enum class KeyWindows { Both, FirstOnly };
