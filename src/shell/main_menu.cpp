@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "editor/command_file_editor.h"
 #include "exchange/file_manager.h"
 #include "modules/display_module.h"
 #include "modules/edit_module.h"
@@ -31,10 +32,9 @@ constexpr std::array<MainMenuEntry, 6> kMainMenu = {{
        displayModule(wb);
        return false;
      }},
-    // The command-file editor that CMD asks for is not there yet: back to the menu.
     {{"Edit%", 6},
      [](Workbench& wb) {
-       editModule(wb);
+       if (editModule(wb) == EditOutcome::EditCommandFile) commandFileEditor(wb);
        return false;
      }},
     {{"File Manager%", 8},
