@@ -37,7 +37,13 @@ EditorMessage loadCommandFile(EditorSession& s) {
   std::vector<std::string> lines;
   if (wb.problem.fileFlag(ProblemFile::Command) == 'Y') {
     std::string error;
-    if (const auto read = readCommandFile(wb.workDir / s.fileName, error)) {
+    const auto read = readCommandFile(wb.workDir / s.fileName, error);
+    if (!read) {
+      // A file that is there but cannot be read is never edited: saving an empty text over it
+      // would lose it.
+      std::error_code ec;
+      if (std::filesystem::exists(wb.workDir / s.fileName, ec)) return EditorMessage::CannotRead;
+    } else {
       lines = read->lines;
       const auto backup = problemFileName(wb.problem, ProblemFile::Backup);
       if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error))
@@ -136,6 +142,11 @@ void commandFileEditor(Workbench& wb) {
   screen.showVerbatim(0, 0, session.fileName, screen.background(), screen.letter());
   const EditorMessage atEntry = loadCommandFile(session);
   if (atEntry != EditorMessage::None) showEditorMessage(session, atEntry);
+  if (atEntry == EditorMessage::CannotRead) {
+    screen.waitFor(3);
+    screen.clearScreen(screen.letter(), screen.background());
+    return;
+  }
   try {
     runKeyLoop(session);
   } catch (const ConsoleClosed&) {

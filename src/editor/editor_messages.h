@@ -22,6 +22,7 @@ enum class EditorMessage : int {
   BlockInOtherScreen = 11,
   CannotWrite = 12,
   LongLinesCut = 13,
+  CannotRead = 14,
 };
 
 struct EditorMessageEntry {
@@ -29,7 +30,7 @@ struct EditorMessageEntry {
   std::string_view text;
 };
 
-inline constexpr std::array<EditorMessageEntry, 13> kEditorMessages = {{
+inline constexpr std::array<EditorMessageEntry, 14> kEditorMessages = {{
     {EditorMessage::InsufficientMemory, "ERROR 201, Insufficient Memory"},
     {EditorMessage::NotFound, "ERROR 202, Not Found"},
     {EditorMessage::OutOfRange, "ERROR 203, Out of Range"},
@@ -43,6 +44,7 @@ inline constexpr std::array<EditorMessageEntry, 13> kEditorMessages = {{
     {EditorMessage::BlockInOtherScreen, "ERROR 209, Block in Other Screen"},
     {EditorMessage::CannotWrite, "ERROR 210, Cannot Write File"},
     {EditorMessage::LongLinesCut, "ERROR 211, Long Lines Cut"},
+    {EditorMessage::CannotRead, "ERROR 212, Cannot Read File"},
 }};
 
 constexpr std::string_view editorMessageText(EditorMessage m) {

@@ -128,6 +128,19 @@ TEST(CommandFileEditor, AFileThatCannotBeWrittenKeepsTheTextChanged) {
   EXPECT_EQ(t.row(1), "A");
 }
 
+TEST(CommandFileEditor, ACommandFileThatCannotBeReadIsNeverEditedOrOverwritten) {
+  test::TestBench t;
+  test::startProblem(t);
+  std::filesystem::create_directory(t.dir.path() / "ABC.CMD");  // there, but no readable text
+  t.wb.problem.fileFlag(ProblemFile::Command) = 'Y';
+  t.console.keys("");
+  commandFileEditor(t.wb);  // the message, then back without a key
+  EXPECT_TRUE(std::filesystem::is_directory(t.dir.path() / "ABC.CMD"));
+  EXPECT_FALSE(t.dir.exists("ABC.BAK"));
+  ASSERT_FALSE(t.console.screensAtSleeps().empty());
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 28), "ERROR 212, Cannot Read File");
+}
+
 TEST(CommandFileEditor, AHangUpSavesAChangedText) {
   test::TestBench t;
   startWith(t, "A = 1\n");
