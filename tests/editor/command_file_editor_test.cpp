@@ -138,7 +138,7 @@ TEST(CommandFileEditor, ACommandFileThatCannotBeReadIsNeverEditedOrOverwritten) 
   EXPECT_TRUE(std::filesystem::is_directory(t.dir.path() / "ABC.CMD"));
   EXPECT_FALSE(t.dir.exists("ABC.BAK"));
   ASSERT_FALSE(t.console.screensAtSleeps().empty());
-  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 28), "ERROR 212, Cannot Read File");
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 27), "ERROR 212, Cannot Read File");
 }
 
 TEST(CommandFileEditor, AHangUpSavesAChangedText) {
