@@ -1,6 +1,7 @@
 #include "shell/main_program.h"
 
 #include "exchange/file_manager.h"
+#include "executive/analysis_steps.h"
 #include "modules/display_module.h"
 #include "modules/edit_module.h"
 #include "platform/console.h"
@@ -31,6 +32,9 @@ void dispatch(Workbench& wb, int16_t choice) {
       break;
     case Configuration:
       configurationModule(wb);
+      break;
+    case Analysis:
+      analysisModule(wb);
       break;
     default:
       break;
