@@ -131,6 +131,17 @@ TEST(ExecutiveSelection, SaveBacksUpTheOldLinesWithoutTrailingBlanks) {
   EXPECT_EQ(b.t.wb.executive.spoolLineCount, 0);
 }
 
+TEST(ExecutiveSelection, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
+  AnalysisBench b;
+  std::filesystem::create_directory(b.t.dir.path() / "VORA.LOG");
+  b.t.console.keys(" ");
+  ASSERT_FALSE(executiveSelection(b.an, b.log));
+  EXPECT_FALSE(b.log.isOpen());
+  b.screen.reportTranslationError(5, 1, 0, "", "");
+  EXPECT_EQ(b.t.console.screensAtSleeps().size(), 1u);
+  EXPECT_TRUE(b.t.dir.exists("ABC.SPL"));
+}
+
 TEST(ExecutiveSelection, UnreadableCommandFileIsReportedAndTheKeysGoOn) {
   AnalysisBench b;
   std::filesystem::create_directory(b.t.dir.path() / "ABC.CMD");
