@@ -1,6 +1,7 @@
 // Stand-ins for the controller, the executor and the instruction file, so that the Analysis
 // frame links on its own. Deleted when the real ones arrive.
 
+#include "executive/analysis.h"
 #include "executive/executive_controller.h"
 #include "executive/executor.h"
 #include "executive/executive_io.h"
@@ -8,7 +9,10 @@
 
 namespace zv {
 
-int16_t ExecutiveController::run(int16_t /*status*/) { return -1; }
+int16_t ExecutiveController::run(int16_t /*status*/) {
+  static_cast<void>(an_);
+  return -1;
+}
 
 bool ExecutiveController::translateStatement() { return false; }
 
