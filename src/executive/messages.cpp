@@ -16,9 +16,8 @@ std::string_view piece(std::string_view text, size_t from, size_t n) {
 // The message laid out with the argument's values. A text argument is written as it is, so that
 // a letter "%" from a statement does not end the message early: the end is where the blank-
 // argument layout puts the format's "%", the same column since every argument has a fixed width.
-std::string formatMessage(const MessageEntry& entry, int16_t number, std::string_view letters,
-                          std::string_view name) {
-  const Format format(entry.format);
+std::string formatMessage(const MessageEntry& entry, const Format& format, int16_t number,
+                          std::string_view letters, std::string_view name) {
   std::vector<FormatValue> values;
   std::vector<FormatValue> blanks;
   const std::string_view blank8 = "        ";
@@ -59,11 +58,21 @@ std::string formatMessage(const MessageEntry& entry, int16_t number, std::string
   return shown.front().substr(0, end == std::string::npos ? shown.front().size() : end);
 }
 
+// The formats of a table, parsed once, in table order.
 template <size_t N>
-const MessageEntry& entryOf(const std::array<MessageEntry, N>& table, int n) {
-  for (const MessageEntry& e : table)
-    if (e.number == n) return e;
-  return table.front();
+std::vector<Format> parsedFormats(const std::array<MessageEntry, N>& table) {
+  std::vector<Format> formats;
+  formats.reserve(N);
+  for (const MessageEntry& e : table) formats.emplace_back(e.format);
+  return formats;
+}
+
+// Message n of a table, or its first message for a number it does not have.
+template <size_t N>
+size_t indexOf(const std::array<MessageEntry, N>& table, int n) {
+  for (size_t i = 0; i < N; ++i)
+    if (table[i].number == n) return i;
+  return 0;
 }
 
 }  // namespace
@@ -76,11 +85,15 @@ std::string errorLineText(int shownNumber, int16_t line) {
 }
 
 std::string translationMessageText(int n, int16_t number, std::string_view letters, std::string_view name) {
-  return formatMessage(entryOf(kTranslationMessages, n), number, letters, name);
+  static const std::vector<Format> formats = parsedFormats(kTranslationMessages);
+  const size_t i = indexOf(kTranslationMessages, n);
+  return formatMessage(kTranslationMessages[i], formats[i], number, letters, name);
 }
 
 std::string executionMessageText(int n, std::string_view name) {
-  return formatMessage(entryOf(kExecutionMessages, n), 0, {}, name);
+  static const std::vector<Format> formats = parsedFormats(kExecutionMessages);
+  const size_t i = indexOf(kExecutionMessages, n);
+  return formatMessage(kExecutionMessages[i], formats[i], 0, {}, name);
 }
 
 }  // namespace zv

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "executive/analysis_steps.h"
 #include "executive/instruction_set.h"
 #include "executive/selection.h"
 #include "analysis_bench.h"
+#include "recording_io.h"
 
 namespace zv {
 namespace {
@@ -185,6 +187,19 @@ TEST(ExecutiveLoop, ModulesRunOnPageZeroAndTheInstructionGoesOn) {
       EXPECT_NE(b.t.dir.read("ABC.OUT").find("A"), std::string::npos);
     }
   }
+}
+
+TEST(ExecutiveLoop, MethodsFailWithErrorOneUntilTheyCanRun) {
+  test::TestBench t;
+  test::RecordingIo io;
+  Analysis an(t.wb, io);
+  an.current.firstLine = 4;
+  ExecutiveSteps steps(an);
+  EXPECT_FALSE(steps.runMethod());
+  EXPECT_NE(t.wb.executive.methodFailed, 0);
+  ASSERT_EQ(io.executionErrors.size(), 1u);
+  EXPECT_EQ(io.executionErrors[0].n, 1);
+  EXPECT_EQ(io.executionErrors[0].line, 4);
 }
 
 }  // namespace
