@@ -3,6 +3,7 @@
 
 #include "editor/command_file_editor.h"
 #include "exchange/file_manager.h"
+#include "executive/analysis_steps.h"
 #include "modules/display_module.h"
 #include "modules/edit_module.h"
 #include "platform/keys.h"
@@ -23,8 +24,6 @@ struct MainMenuEntry {
   // What choosing it does; true when the run is to end.
   bool (*run)(Workbench& wb);
 };
-
-constexpr bool backToTheMenu(Workbench&) { return false; }
 
 constexpr std::array<MainMenuEntry, 6> kMainMenu = {{
     {{"Display%", 4},
@@ -48,7 +47,11 @@ constexpr std::array<MainMenuEntry, 6> kMainMenu = {{
        configurationModule(wb);
        return false;
      }},
-    {{"Analysis%", 12}, backToTheMenu},
+    {{"Analysis%", 12},
+     [](Workbench& wb) {
+       analysisModule(wb);
+       return false;
+     }},
     {{"Quit Program%", 14}, [](Workbench& wb) { return quitModule(wb); }},
 }};
 

@@ -1,6 +1,8 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <string>
 
 #include "platform/keys.h"
@@ -16,6 +18,14 @@
 namespace zv {
 
 namespace {
+
+// Extensions of the files the program names after a problem or keeps for itself.
+constexpr std::array<std::string_view, 10> kReservedProblemIds = {"RST", "CMD", "BAK", "OUT", "SPL",
+                                                                  "INS", "LOG", "HLP", "KKK", "LCK"};
+
+bool isReservedProblemId(std::string_view pid) {
+  return std::find(kReservedProblemIds.begin(), kReservedProblemIds.end(), pid) != kReservedProblemIds.end();
+}
 
 constexpr int kFirstNoteRow = 5;
 
@@ -52,6 +62,12 @@ int16_t askProblemId(Workbench& wb) {
     // The PID becomes the extension of every file of the problem.
     if (!isNameText(trimRight(typed)) || typed.front() == ' ') {
       refuse(s, "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter%");
+      continue;
+    }
+    // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
+    // to an extension of the program's own files would let the two overwrite each other.
+    if (isReservedProblemId(trimRight(typed))) {
+      refuse(s, "PID " + std::string(trimRight(typed)) + " is reserved for the program's own files, re-enter%");
       continue;
     }
     wb.problem.problemId.fill(' ');

@@ -11,8 +11,9 @@
 
 namespace zv {
 
-// The problem's own files PID.EXT, numbered in the order of their fileFlags entries.
-enum class ProblemFile : uint8_t { Restart, Command, Backup, Listing };
+// The problem's own files PID.EXT; the first four are numbered in the order of their fileFlags
+// entries, the work files of an Analysis follow (they have no flag).
+enum class ProblemFile : uint8_t { Restart, Command, Backup, Listing, Spool, Paging };
 
 struct ProblemFileEntry {
   ProblemFile file;
@@ -21,11 +22,13 @@ struct ProblemFileEntry {
 };
 
 // Written once: the extension of each file, in the order of ProblemFile.
-inline constexpr std::array<ProblemFileEntry, 4> kProblemFiles = {{
+inline constexpr std::array<ProblemFileEntry, 6> kProblemFiles = {{
     {ProblemFile::Restart, "RST", "the restart file: settings and the matrix directory"},
     {ProblemFile::Command, "CMD", "the command file"},
     {ProblemFile::Backup, "BAK", "the command file's backup"},
     {ProblemFile::Listing, "OUT", "the print listing"},
+    {ProblemFile::Spool, "SPL", "an Analysis's spool file: the command lines and merge/partition vectors"},
+    {ProblemFile::Paging, "INS", "an Analysis's instruction file"},
 }};
 
 constexpr size_t indexOf(ProblemFile file) { return static_cast<size_t>(file); }

@@ -109,6 +109,20 @@ TEST(MainProgram, WithoutHelpFileAltHShowsNoInformation) {
   EXPECT_EQ(t.row(24).substr(0, 4), "    ");  // the banner is back
 }
 
+TEST(MainProgram, AnalysisShowsTheSelectionAndComesBack) {
+  test::TestBench t;
+  t.console.keys("ab<Enter>a");
+  EXPECT_THROW(runMainProgram(t.wb), KeysExhausted);
+  EXPECT_EQ(t.row(0), "Executive Selection");
+  // Left at once; then a DEMAND Analysis left at its first command line.
+  test::TestBench u;
+  u.console.keys("ab<Enter>a<alt-x>a <alt-x>");
+  EXPECT_THROW(runMainProgram(u.wb), KeysExhausted);
+  EXPECT_EQ(u.row(0), " Select Main Option for Problem : AB");
+  EXPECT_EQ(u.console.visiblePage(), 0);
+  EXPECT_FALSE(u.dir.exists("AB.SPL"));
+}
+
 TEST(MainProgram, HangUpEndsTheRunWithTheSignalStatus) {
   test::TestBench t;
   t.console.type("ab\r").hangUp();

@@ -49,6 +49,11 @@ TEST(StartUp, RefusedAnswersAreReportedAndAskedAgain) {
       {"leading blank", " ab\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
       {"percent sign", "a%\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
       {"control character", "a\tb\r", "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter"},
+      // A PID equal to an extension of the program's files would share names with them.
+      {"spool extension", "spl\r", "PID SPL is reserved for the program's own files, re-enter"},
+      {"log extension", "Log\r", "PID LOG is reserved for the program's own files, re-enter"},
+      {"capture extension", "kkk\r", "PID KKK is reserved for the program's own files, re-enter"},
+      {"lock extension", "lck\r", "PID LCK is reserved for the program's own files, re-enter"},
   };
   for (const Case& c : cases) {
     test::TestBench t;

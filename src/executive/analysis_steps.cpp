@@ -1,0 +1,28 @@
+#include "executive/analysis_steps.h"
+
+#include "executive/error_log.h"
+#include "executive/executive_screen.h"
+#include "executive/executor.h"
+#include "executive/selection.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+int ExecutiveSteps::execute(int16_t& k) { return executeInstruction(an_, k); }
+
+bool ExecutiveSteps::runMethod() {
+  an_.wb.executive.methodFailed = 1;
+  an_.io.reportExecutionError(1, an_.current.firstLine);
+  return false;
+}
+
+void analysisModule(Workbench& wb) {
+  ExecutiveLog log;
+  ExecutiveScreen screen(wb, log);
+  Analysis an(wb, screen);
+  if (executiveSelection(an, log)) return;
+  ExecutiveSteps steps(an);
+  runExecutiveLoop(an, steps);
+}
+
+}  // namespace zv

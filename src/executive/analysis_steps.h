@@ -1,0 +1,31 @@
+#pragma once
+// The Analysis as the main menu runs it: the selection screen, then the loop over the real
+// controller, executor and method call.
+
+#include <cstdint>
+
+#include "executive/executive_controller.h"
+#include "executive/executive_loop.h"
+
+namespace zv {
+
+struct Workbench;
+
+// The steps of a real Analysis: translation by the controller, execution by the executor.
+class ExecutiveSteps final : public AnalysisSteps {
+ public:
+  explicit ExecutiveSteps(Analysis& an) : an_(an), controller_(an) {}
+  int16_t translate(int16_t status) override { return controller_.run(status); }
+  int execute(int16_t& k) override;
+  // The methods have no dispatcher yet: every method call fails with execution error 1.
+  bool runMethod() override;
+
+ private:
+  Analysis& an_;
+  ExecutiveController controller_;
+};
+
+// The main menu's Analysis: selection, and the loop unless the selection was left with alt-x.
+void analysisModule(Workbench& wb);
+
+}  // namespace zv

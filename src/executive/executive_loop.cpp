@@ -1,0 +1,214 @@
+#include "executive/executive_loop.h"
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "exchange/file_manager.h"
+#include "executive/executive_screen.h"
+#include "executive/instruction_set.h"
+#include "modules/element_editor.h"
+#include "modules/matrix_page_view.h"
+#include "modules/print_module.h"
+#include "modules/generation_menu.h"
+#include "shell/screen/text_tools.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kExecutiveTextPage = 1;
+constexpr int kIllegalInstructionMessage = 22;
+// Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
+constexpr int kInstructionsBetweenPolls = 2048;
+
+// Whether the user asked a running program to stop. The console cannot yet be asked without
+// waiting for a key, so nothing is seen here until it can; a hang-up seen here throws as
+// everywhere else.
+bool stopRequested(Workbench& /*wb*/) { return false; }
+
+void removeQuietly(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+}
+
+// The end step, on every way out of the loop, an exception or a hang-up included: no matrix
+// stays pinned, the operand stack holds no scratch matrix, the work files are closed and
+// deleted, and the normal text page shows again, empty.
+class EndStep {
+ public:
+  explicit EndStep(Analysis& an) : an_(an) {}
+  ~EndStep() {
+    Workbench& wb = an_.wb;
+    for (int slot = 1; slot <= kLastScratchSlot; ++slot) wb.store.directory.record(slot).pinned = 0;
+    wb.store.state.stackDepth = 0;
+    const auto remove = [&wb](ProblemFile file) {
+      if (const std::optional<std::string> name = problemFileName(wb.problem, file)) removeQuietly(wb.workDir / *name);
+    };
+    if (an_.paging.isOpen()) {
+      an_.paging.close();
+      remove(ProblemFile::Paging);
+    }
+    if (an_.spool.isOpen()) an_.spool.close();
+    remove(ProblemFile::Spool);
+    // On the Executive screen the end step also keeps the lines typed under SAVE and closes the
+    // log; nothing may be shown when the way out is a hang-up.
+    if (auto* screen = dynamic_cast<ExecutiveScreen*>(&an_.io)) {
+      try {
+        screen->finish(std::uncaught_exceptions() == 0);
+      } catch (...) {
+        // Leaving already; the command file keeps its former lines.
+      }
+    }
+    try {
+      wb.screen.setDisplayPage(0);
+      wb.screen.clearScreen(wb.screen.letter(), wb.screen.background());
+    } catch (...) {
+      // A console that has gone away has nothing to clear.
+    }
+  }
+  EndStep(const EndStep&) = delete;
+  EndStep& operator=(const EndStep&) = delete;
+
+ private:
+  Analysis& an_;
+};
+
+enum class After { NextInstruction, Jumped, EndAnalysis };
+
+// The module a keyword instruction asks for, on the matrix in the executor's first operand slot.
+void callModule(Analysis& an, int code) {
+  Workbench& wb = an.wb;
+  OperandDescriptor& top = wb.executive.operands[operand_slot::Top];
+  int16_t slot = top.operandSlot;
+  if (slot < 1 || slot > kLastScratchSlot) return;
+  const MatrixName name = wb.store.directory.slot(slot).name;
+  const auto valuesOf = [&wb](int32_t position, const DirectoryRecord& record) -> double* {
+    const int32_t at = position > 0 ? position : record.poolIndex;
+    const auto poolSize = static_cast<int32_t>(wb.store.pool.values.size());
+    if (at < 1 || record.size < 0 || at - 1 + record.size > poolSize) return nullptr;
+    return wb.store.pool.ptr(at);
+  };
+  const auto withValues = [&](auto&& module) {
+    DirectoryRecord& record = wb.store.directory.record(slot);
+    double* values = valuesOf(top.operandPoolIndex, record);
+    if (values == nullptr) {
+      showNoMatrixData(wb);
+      return;
+    }
+    module(values, record);
+  };
+  switch (code) {
+    case loop_code::Display:
+      withValues([&](double* v, DirectoryRecord& r) { matrixPageView(wb, name, v, r.rows, r.cols, r); });
+      break;
+    case loop_code::Edit:
+      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
+      break;
+    case loop_code::Get:
+    case loop_code::Put:
+      fileManager(wb, static_cast<int16_t>(code - 5), name);
+      break;
+    case loop_code::EditNew:
+      if (generateMatrix(wb, name, slot) != GenerationOutcome::Normal) break;
+      if (slot < 1 || slot > kLastScratchSlot) break;
+      top.operandSlot = slot;
+      top.operandPoolIndex = wb.store.directory.record(slot).poolIndex;
+      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
+      break;
+    case loop_code::Write:
+      withValues([&](double* v, DirectoryRecord& r) { printMatrix(wb, PrintKind::Row, name, v, r.rows, r.cols, r); });
+      break;
+    default:
+      break;
+  }
+}
+
+// Runs the current instruction to its end, calling the modules and methods it asks for.
+After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
+  Workbench& wb = an.wb;
+  const bool demand = wb.executive.runMode == run_mode::Demand;
+  for (;;) {
+    const int code = steps.execute(k);
+    switch (code) {
+      case loop_code::InstructionEnded:
+        return After::NextInstruction;
+      case loop_code::Jump:
+        if (demand) {
+          // No instructions are stored: a jump ends the Analysis, one to an unknown label says so.
+          if (k < 1) an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
+          return After::EndAnalysis;
+        }
+        return After::Jumped;
+      case loop_code::Stop:
+        return After::EndAnalysis;
+      case loop_code::Display:
+      case loop_code::Edit:
+      case loop_code::Get:
+      case loop_code::Put:
+      case loop_code::EditNew:
+      case loop_code::Write:
+        callModule(an, code);
+        wb.screen.setDisplayPage(kExecutiveTextPage);
+        break;
+      case loop_code::Method:
+        if (steps.runMethod()) break;
+        return demand ? After::NextInstruction : After::EndAnalysis;
+      default:
+        // A code the loop does not know cannot be continued safely.
+        return After::EndAnalysis;
+    }
+  }
+}
+
+// RUN and STEP: the stored instructions from the first, following the jumps.
+void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
+  Workbench& wb = an.wb;
+  int16_t k = 0;
+  int sincePoll = 0;
+  After after = After::NextInstruction;
+  for (;;) {
+    if (after != After::Jumped) ++k;
+    if (k < 1) {
+      an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
+      return;
+    }
+    if (k > an.paging.instructionsStored()) return;
+    if (!an.paging.fetchInstruction(k, an.current, an.io)) return;
+    wb.executive.wordPointer = 0;
+    if (++sincePoll >= kInstructionsBetweenPolls) {
+      sincePoll = 0;
+      if (stopRequested(wb)) return;
+    }
+    after = runInstruction(an, steps, k);
+    if (after == After::EndAnalysis) return;
+  }
+}
+
+}  // namespace
+
+void runExecutiveLoop(Analysis& an, AnalysisSteps& steps) {
+  EndStep endStep(an);
+  Workbench& wb = an.wb;
+  ExecutiveState& ex = wb.executive;
+  wb.store.state.constantCount = 0;
+  const bool demand = ex.runMode == run_mode::Demand;
+  if (!demand && !an.paging.storeInstruction(0, Instruction{}, an.io, 0)) return;
+
+  int16_t status = 0;
+  for (;;) {
+    status = steps.translate(status);
+    if (status < 0) return;
+    if (!demand) {
+      runStoredInstructions(an, steps);
+      return;
+    }
+    ex.wordPointer = 0;
+    int16_t k = 0;
+    if (runInstruction(an, steps, k) == After::EndAnalysis) return;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,134 @@
+#include "executive/executive_screen.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "executive/messages.h"
+#include "shell/screen/text_tools.h"
+#include "store/command_file.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kFirstCommandRow = 2;
+constexpr int kLastCommandRow = 11;
+constexpr int kTypedRow = 11;
+constexpr int kEchoRow = 10;
+constexpr int kOutputRow = 21;
+constexpr int kErrorRow = 23;
+constexpr int kMessageRow = 24;
+constexpr int kLastColumn = 79;
+constexpr size_t kLoggedErrorLine = 22;
+constexpr size_t kEchoChars = 79;
+
+}  // namespace
+
+ExecutiveScreen::~ExecutiveScreen() {
+  try {
+    finish(false);
+  } catch (...) {
+    // Leaving by an exception already; the typed lines are what could not be kept.
+  }
+}
+
+void ExecutiveScreen::drawScreen() {
+  Screen& s = wb_.screen;
+  const int fg = s.letter();
+  const int bg = s.background();
+  s.setDisplayPage(kExecutiveTextPage);
+  s.clearScreen(fg, bg);
+  s.showText(0, 0, 0, fg, bg, "Executive Controller%");
+  s.showText(80, 1, 0, fg, bg, "_");
+  const ExecutiveState& ex = wb_.executive;
+  if (ex.runMode == run_mode::Demand || ex.echoChoice == echo_choice::Yes) s.showText(80, 12, 0, fg, bg, "_");
+  s.showText(80, 22, 0, fg, bg, "_");
+}
+
+std::optional<std::string> ExecutiveScreen::readDemandLine() {
+  Screen& s = wb_.screen;
+  const int fg = s.letter();
+  const int bg = s.background();
+  s.scrollWindow(1, 1, fg, bg, kFirstCommandRow, 0, kLastCommandRow, kLastColumn);
+  const FieldResult f = s.promptField(field::TextNoPrompt, kTypedRow, 0, "%", ' ', fg, bg, kCommandLineHelp);
+  if (f.aborted) return std::nullopt;
+  std::string line(s.inputLine.first(f.intValue));
+  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) typed_.push_back(line);
+  return line;
+}
+
+void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& message) {
+  Screen& s = wb_.screen;
+  const int fg = s.letter();
+  const int bg = s.background();
+  const std::string errorLine = errorLineText(shownNumber, line);
+  s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
+  log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
+  s.showVerbatim(kMessageRow, 0, message, bg, fg);
+  s.waitFor(kErrorSeconds);
+  s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
+  s.showText(23, kErrorRow, 0, fg, bg, " ");
+  log_.writeLine(message);
+}
+
+void ExecutiveScreen::reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                                             std::string_view name) {
+  report(n, line, translationMessageText(n, number, letters, name));
+}
+
+void ExecutiveScreen::reportExecutionError(int n, int16_t line) {
+  const std::string_view name(wb_.problem.nameArgument.data(), wb_.problem.nameArgument.size());
+  report(kExecutionErrorOffset + n, line, executionMessageText(n, name));
+}
+
+void ExecutiveScreen::outputLine(std::string_view text) {
+  Screen& s = wb_.screen;
+  const int fg = s.letter();
+  const int bg = s.background();
+  const int top = std::clamp<int>(wb_.executive.windowTop, kFirstCommandRow, kOutputRow);
+  s.scrollWindow(1, 1, fg, bg, top, 0, kOutputRow, kLastColumn);
+  // Output lines are the program's own layouts, which may still carry the end mark "%".
+  s.showVerbatim(kOutputRow, 0, text.substr(0, text.find('%')), fg, bg);
+}
+
+void ExecutiveScreen::pauseAfterOutput(int seconds) { wb_.screen.waitFor(seconds); }
+
+bool ExecutiveScreen::waitForKey(int helpTopic) {
+  char ch = 0;
+  int16_t code = 0;
+  return wb_.screen.readKey(ch, code, helpTopic) != KeyOutcome::Abort;
+}
+
+void ExecutiveScreen::echoSourceLine(std::string_view text) {
+  Screen& s = wb_.screen;
+  const int fg = s.letter();
+  const int bg = s.background();
+  s.scrollWindow(1, 1, fg, bg, kFirstCommandRow, 0, kLastCommandRow, kLastColumn);
+  s.showVerbatim(kEchoRow, 0, text.substr(0, std::min(text.size(), kEchoChars)), fg, bg);
+}
+
+void ExecutiveScreen::prepareModuleScreen() {
+  Screen& s = wb_.screen;
+  s.setDisplayPage(0);
+  s.clearScreen(s.letter(), s.background());
+}
+
+void ExecutiveScreen::logLine(std::string_view text) { log_.writeLine(text); }
+
+bool ExecutiveScreen::finish(bool interactive) {
+  if (finished_) return true;
+  finished_ = true;
+  log_.close();
+  if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return true;
+  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
+  std::string error = "no file name";
+  const bool written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
+  if (name && std::filesystem::exists(wb_.workDir / *name)) wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
+  if (!written && interactive) {
+    wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
+  }
+  return written;
+}
+
+}  // namespace zv

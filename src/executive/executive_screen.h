@@ -1,0 +1,59 @@
+#pragma once
+// The Executive screen (text page 1): the command window rows 2..11 (typed lines on row 11,
+// echoed source lines on row 10), the output window windowTop..21, the error line and message on
+// rows 23 and 24. Every text a user wrote is drawn verbatim, "%" and all.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "executive/error_log.h"
+#include "executive/executive_io.h"
+
+namespace zv {
+
+struct Workbench;
+
+inline constexpr int kExecutiveTextPage = 1;
+inline constexpr int kCommandLineHelp = 11;
+inline constexpr int kErrorSeconds = 5;
+
+class ExecutiveScreen final : public ExecutiveIo {
+ public:
+  ExecutiveScreen(Workbench& wb, ExecutiveLog& log) : wb_(wb), log_(log) {}
+  // An Analysis left by an exception or a hang-up still keeps the lines typed under SAVE.
+  ~ExecutiveScreen() override;
+  ExecutiveScreen(const ExecutiveScreen&) = delete;
+  ExecutiveScreen& operator=(const ExecutiveScreen&) = delete;
+
+  void drawScreen() override;
+  std::optional<std::string> readDemandLine() override;
+  void reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                              std::string_view name) override;
+  void reportExecutionError(int n, int16_t line) override;
+  void outputLine(std::string_view text) override;
+  void pauseAfterOutput(int seconds) override;
+  bool waitForKey(int helpTopic) override;
+  void echoSourceLine(std::string_view text) override;
+  void prepareModuleScreen() override;
+  void logLine(std::string_view text) override;
+
+  // With Restart SAVE: the lines typed in this Analysis replace the command file, written durably
+  // (a temporary file renamed over PID.CMD), and its flag says it exists. No line typed: the
+  // command file stays as it was. Closes the log. Runs once; `interactive` false on the way out
+  // of a hang-up, where nothing may be shown. False when the command file could not be written.
+  bool finish(bool interactive);
+
+  const std::vector<std::string>& typedLines() const { return typed_; }
+
+ private:
+  void report(int shownNumber, int16_t line, const std::string& message);
+
+  Workbench& wb_;
+  ExecutiveLog& log_;
+  std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
+  bool finished_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "executive/analysis_steps.h"
+#include "executive/selection.h"
+#include "analysis_bench.h"
+
+namespace zv {
+namespace {
+
+using test::AnalysisBench;
+using test::ScriptedSteps;
+
+// DEMAND with SAVE, the lines read as the controller reads them: an empty line is read again,
+// alt-x ends the Analysis; every statement executes at once.
+void runSaveSession(AnalysisBench& b, const std::string& typed) {
+  // With a command file the mode starts at RUN.
+  const bool run = b.t.wb.problem.fileFlag(ProblemFile::Command) == 'Y';
+  b.t.console.keys(std::string(run ? "<Left>" : "") + "<Down><Right> " + typed);
+  ASSERT_FALSE(executiveSelection(b.an, b.log));
+  ScriptedSteps steps;
+  steps.onTranslate = [&b](int16_t) -> int16_t {
+    for (;;) {
+      const std::optional<std::string> line = b.screen.readDemandLine();
+      if (!line) return -1;
+      if (!line->empty()) return 1;
+    }
+  };
+  runExecutiveLoop(b.an, steps);
+}
+
+TEST(DemandSave, TypedLinesReplaceTheCommandFileAndTheOldOnesAreBackedUp) {
+  AnalysisBench b(std::string("OLD 1   \n\nOLD 2  \n"));
+  runSaveSession(b, "x = 2<Enter><Enter>bad ((<Enter>y = 50% <Enter><alt-x>");
+  EXPECT_EQ(b.t.dir.read("ABC.CMD"), "X = 2\nBAD ((\nY = 50% \n");
+  EXPECT_EQ(b.t.dir.read("ABC.BAK"), "OLD 1\n \nOLD 2\n");
+  EXPECT_EQ(b.t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
+  EXPECT_EQ(b.t.wb.problem.fileFlag(ProblemFile::Backup), 'Y');
+  EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(b.log.isOpen());
+}
+
+TEST(DemandSave, NoLineTypedLeavesTheCommandFileAsItWas) {
+  for (const bool withCommandFile : {true, false}) {
+    AnalysisBench b(withCommandFile ? std::optional<std::string>("OLD 1\n") : std::nullopt);
+    runSaveSession(b, "<alt-x>");
+    EXPECT_EQ(b.t.dir.exists("ABC.CMD"), withCommandFile);
+    if (withCommandFile) {
+      EXPECT_EQ(b.t.dir.read("ABC.CMD"), "OLD 1\n");
+    }
+    EXPECT_EQ(b.t.wb.problem.fileFlag(ProblemFile::Command), withCommandFile ? 'Y' : 'N');
+  }
+}
+
+TEST(DemandSave, HangUpKeepsTheLinesTypedSoFar) {
+  AnalysisBench b(std::string("OLD 1\n"));
+  b.t.console.keys("<Left><Down><Right> x = 2<Enter>").hangUp();
+  ASSERT_FALSE(executiveSelection(b.an, b.log));
+  ScriptedSteps steps;
+  steps.onTranslate = [&b](int16_t) -> int16_t { return b.screen.readDemandLine() ? 1 : -1; };
+  EXPECT_THROW(runExecutiveLoop(b.an, steps), ConsoleClosed);
+  EXPECT_EQ(b.t.dir.read("ABC.CMD"), "X = 2\n");
+  EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
+}
+
+// The real controller and executor: switch on when they are in the tree.
+constexpr bool kTranslatorAndExecutorPresent = false;
+
+TEST(DemandSession, AssignAndPrintAScalar) {
+  if (!kTranslatorAndExecutorPresent) GTEST_SKIP() << "needs the controller and the executor";
+  test::TestBench t;
+  test::startProblem(t);
+  t.console.keys(" x = 2<Enter>print x<Enter><alt-x>");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  ASSERT_FALSE(sleeps.empty());
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps.back(), 21).substr(0, 23), "X        =            2");
+  EXPECT_EQ(t.console.visiblePage(), 0);
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,206 @@
+#include "executive/executive_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "executive/analysis_steps.h"
+#include "executive/instruction_set.h"
+#include "executive/selection.h"
+#include "analysis_bench.h"
+#include "recording_io.h"
+
+namespace zv {
+namespace {
+
+using test::AnalysisBench;
+using test::ScriptedSteps;
+
+// An Analysis prepared by the selection screen: DEMAND without a command file, RUN with one.
+struct LoopBench : AnalysisBench {
+  explicit LoopBench(bool run) : AnalysisBench(run ? std::optional<std::string>("X = 1\n") : std::nullopt) {
+    t.console.keys(" ");
+    if (executiveSelection(an, log)) throw std::runtime_error("selection refused");
+  }
+  // RUN: the translation stores `count` instructions, instruction i starting on line i.
+  void storeInstructions(ScriptedSteps& steps, int16_t count) {
+    steps.onTranslate = [this, count](int16_t) -> int16_t {
+      for (int16_t i = 1; i <= count; ++i) {
+        Instruction ins;
+        ins.firstLine = ins.lastLine = i;
+        ins.append(op::Load);
+        if (!an.paging.storeInstruction(i, ins, screen, i)) return -1;
+      }
+      return 1;
+    };
+  }
+};
+
+TEST(ExecutiveLoop, DemandTranslatesAndExecutesOneStatementAtATime) {
+  LoopBench b(false);
+  ScriptedSteps steps;
+  steps.statuses = {1, 1, 1, -1};
+  steps.codes = {1, 100, 1, 100, 1};
+  steps.methodResults = {true, false};
+  runExecutiveLoop(b.an, steps);
+  EXPECT_EQ(steps.statusesSeen, (std::vector<int16_t>{0, 1, 1, 1}));
+  // Statement 2's method went on in the same instruction; statement 3's failed and ended it only.
+  EXPECT_EQ(steps.executions, 4);
+  EXPECT_EQ(steps.methods, 2);
+}
+
+TEST(ExecutiveLoop, DemandJumpEndsTheAnalysis) {
+  struct Case {
+    int16_t target;
+    size_t messages;  // a label never defined has no instruction: message 22
+  } cases[] = {{0, 1}, {3, 0}};
+  for (const Case& c : cases) {
+    LoopBench b(false);
+    ScriptedSteps steps;
+    steps.statuses = {1, 1};
+    steps.onExecute = [&c](int16_t& k) {
+      k = c.target;
+      return loop_code::Jump;
+    };
+    runExecutiveLoop(b.an, steps);
+    EXPECT_EQ(steps.translations, 1) << c.target;
+    EXPECT_EQ(b.t.console.screensAtSleeps().size(), c.messages) << c.target;
+    if (c.messages == 1) {
+      EXPECT_EQ(MemoryConsole::rowOf(b.t.console.screensAtSleeps()[0], 24).substr(0, 50),
+                "ILLEGAL INSTRUCTION REQUESTED FROM THE PAGING FILE");
+    }
+  }
+}
+
+TEST(ExecutiveLoop, RunFollowsJumpsUntilTheEndOrStop) {
+  struct Case {
+    const char* what;
+    std::vector<int> codes;  // per instruction run; 20 + k: jump to k
+    std::vector<bool> methods;
+    std::vector<int16_t> linesRun;
+  } cases[] = {
+      {"straight through", {1, 1, 1}, {}, {1, 2, 3}},
+      {"jump back once", {1, 21, 1, 1, 1}, {}, {1, 2, 1, 2, 3}},
+      {"jump forward", {23, 1}, {}, {1, 3}},
+      {"stop", {1, 3}, {}, {1, 2}},
+      {"method failure ends it", {100}, {false}, {1}},
+      {"method success goes on", {100, 1, 1}, {true}, {1, 1, 2, 3}},
+      {"jump past the end", {24}, {}, {1}},
+  };
+  for (const Case& c : cases) {
+    LoopBench b(true);
+    ScriptedSteps steps;
+    b.storeInstructions(steps, 3);
+    steps.methodResults.assign(c.methods.begin(), c.methods.end());
+    std::vector<int16_t> linesRun;
+    size_t next = 0;
+    steps.onExecute = [&](int16_t& k) {
+      linesRun.push_back(b.an.current.firstLine);
+      const int code = next < c.codes.size() ? c.codes[next++] : 1;
+      if (code > 20 && code < 30) {
+        k = static_cast<int16_t>(code - 20);
+        return loop_code::Jump;
+      }
+      return code;
+    };
+    runExecutiveLoop(b.an, steps);
+    EXPECT_EQ(linesRun, c.linesRun) << c.what;
+    EXPECT_EQ(steps.translations, 1) << c.what;
+  }
+}
+
+TEST(ExecutiveLoop, RunWithTranslationErrorsExecutesNothing) {
+  LoopBench b(true);
+  ScriptedSteps steps;
+  steps.statuses = {-1};
+  runExecutiveLoop(b.an, steps);
+  EXPECT_EQ(steps.executions, 0);
+  EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(b.t.dir.exists("ABC.INS"));
+}
+
+TEST(ExecutiveLoop, EndStepRunsOnEveryWayOut) {
+  for (const bool hangUp : {false, true}) {
+    LoopBench b(true);
+    const int16_t slot = test::addMatrix(b.t, "A", 1, 1, {1.0});
+    ScriptedSteps steps;
+    b.storeInstructions(steps, 2);
+    steps.onExecute = [&](int16_t&) -> int {
+      b.t.wb.store.directory.record(slot).pinned = 1;
+      b.t.wb.store.directory.record(kFirstScratchSlot + 3).pinned = 1;
+      b.t.wb.store.state.stackDepth = 4;
+      b.t.wb.screen.setDisplayPage(1);
+      if (hangUp) throw ConsoleClosed("hang-up", 1);
+      return loop_code::Stop;
+    };
+    if (hangUp) EXPECT_THROW(runExecutiveLoop(b.an, steps), ConsoleClosed);
+    else runExecutiveLoop(b.an, steps);
+    for (int s = 1; s <= kLastScratchSlot; ++s) EXPECT_EQ(b.t.wb.store.directory.record(s).pinned, 0) << s;
+    EXPECT_EQ(b.t.wb.store.state.stackDepth, 0);
+    EXPECT_FALSE(b.t.dir.exists("ABC.SPL")) << hangUp;
+    EXPECT_FALSE(b.t.dir.exists("ABC.INS")) << hangUp;
+    EXPECT_EQ(b.t.console.visiblePage(), 0);
+    EXPECT_EQ(b.t.row(0), "");
+    EXPECT_TRUE(b.t.dir.exists("ABC.CMD"));
+    EXPECT_TRUE(b.t.dir.exists("VORA.LOG"));
+  }
+}
+
+TEST(ExecutiveLoop, ModulesRunOnPageZeroAndTheInstructionGoesOn) {
+  struct Case {
+    int code;
+    const char* keys;  // what the module reads before it returns
+  } cases[] = {
+      {loop_code::Display, "<alt-x>"},
+      {loop_code::Edit, "<alt-x>"},
+      {loop_code::Get, "<alt-x>"},
+      {loop_code::Put, "<alt-x>"},
+      {loop_code::EditNew, "<alt-x>"},
+      {loop_code::Write, ""},
+  };
+  for (const Case& c : cases) {
+    LoopBench b(false);
+    const int16_t slot = test::addMatrix(b.t, "A", 2, 2, {1.0, 0.0, 0.0, 2.0});
+    OperandDescriptor& top = b.t.wb.executive.operands[operand_slot::Top];
+    top.operandSlot = slot;
+    top.operandPoolIndex = b.t.wb.store.directory.record(slot).poolIndex;
+    top.operandKind = operand_kind::Matrix;
+    ScriptedSteps steps;
+    steps.statuses = {1};
+    int visibleAfterModule = -1;
+    int16_t pointerAfterModule = -1;
+    steps.onExecute = [&](int16_t&) {
+      if (steps.executions == 1) {
+        b.t.wb.executive.wordPointer = 2;
+        b.screen.prepareModuleScreen();
+        return c.code;
+      }
+      visibleAfterModule = b.t.console.visiblePage();
+      pointerAfterModule = b.t.wb.executive.wordPointer;
+      return loop_code::InstructionEnded;
+    };
+    b.t.console.keys(c.keys);
+    runExecutiveLoop(b.an, steps);
+    EXPECT_EQ(steps.executions, 2) << c.code;
+    EXPECT_EQ(visibleAfterModule, 1) << c.code;
+    EXPECT_EQ(pointerAfterModule, 2) << c.code;
+    EXPECT_EQ(b.t.console.pendingKeys(), 0u) << c.code;
+    if (c.code == loop_code::Write) {
+      EXPECT_NE(b.t.dir.read("ABC.OUT").find("A"), std::string::npos);
+    }
+  }
+}
+
+TEST(ExecutiveLoop, MethodsFailWithErrorOneUntilTheyCanRun) {
+  test::TestBench t;
+  test::RecordingIo io;
+  Analysis an(t.wb, io);
+  an.current.firstLine = 4;
+  ExecutiveSteps steps(an);
+  EXPECT_FALSE(steps.runMethod());
+  EXPECT_NE(t.wb.executive.methodFailed, 0);
+  ASSERT_EQ(io.executionErrors.size(), 1u);
+  EXPECT_EQ(io.executionErrors[0].n, 1);
+  EXPECT_EQ(io.executionErrors[0].line, 4);
+}
+
+}  // namespace
+}  // namespace zv
