@@ -191,7 +191,11 @@ void unpinOperands(Analysis& an) {
 }
 
 void unpinAll(Analysis& an) {
-  for (MatrixSlot& m : an.wb.store.directory.slots) m.record.pinned = 0;
+  // Slots past the user matrices in use hold no matrix, so they have no pin to clear.
+  MatrixDirectory& dir = an.wb.store.directory;
+  const int16_t users = std::min<int16_t>(an.wb.store.state.matrixCount, kUserSlots);
+  for (int16_t s = 1; s <= users; ++s) dir.record(s).pinned = 0;
+  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) dir.record(s).pinned = 0;
 }
 
 }  // namespace zv
