@@ -22,33 +22,6 @@ bool elementWise(Result& out, F&& f) {
 
 bool sameShape(const Operand& a, const Operand& b) { return a.rows == b.rows && a.cols == b.cols; }
 
-bool integerArithmetic(int16_t op, int32_t a, int32_t b, int32_t& out) {
-  const int64_t x = a, y = b;
-  switch (op) {
-    case op::Add: return fitsInteger(x + y, out);
-    case op::Subtract: return fitsInteger(x - y, out);
-    case op::Multiply: return fitsInteger(x * y, out);
-    case op::Divide:
-      if (b == 0) return false;
-      return fitsInteger(x / y, out);  // in 64 bits: -2147483648 / -1 does not trap
-    case op::Power: return integerPower(a, b, out);
-    default: return false;
-  }
-}
-
-bool realArithmetic(int16_t op, double a, double b, double& out) {
-  switch (op) {
-    case op::Add: out = a + b; return true;
-    case op::Subtract: out = a - b; return true;
-    case op::Multiply: out = a * b; return true;
-    case op::Divide:
-      if (b == 0.0) return false;
-      out = a / b;
-      return true;
-    default: return false;
-  }
-}
-
 // Element (i, j) of the product: row i of l (stride rows of l) times column j of r, summed in
 // order of k from 0.0, the same on every machine.
 void matrixProduct(const Operand& l, const Operand& r, Result& out) {
@@ -64,6 +37,8 @@ void matrixProduct(const Operand& l, const Operand& r, Result& out) {
   }
 }
 
+}  // namespace
+
 bool scalarPower(const Operand& l, const Operand& r, Result& out) {
   if (l.isInteger() && r.isInteger()) {
     int32_t v = 0;
@@ -76,8 +51,6 @@ bool scalarPower(const Operand& l, const Operand& r, Result& out) {
   if (ok) out.setReal(v);
   return ok;
 }
-
-}  // namespace
 
 bool fitsInteger(int64_t v, int32_t& out) {
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -143,19 +116,7 @@ bool realRealPower(double base, double exponent, double& out) {
 }
 
 bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out) {
-  if (!l.matrix && !r.matrix) {
-    if (op == op::Power) return scalarPower(l, r, out);
-    if (l.isInteger() && r.isInteger()) {
-      int32_t v = 0;
-      if (!integerArithmetic(op, l.integer, r.integer, v)) return false;
-      out.setInteger(v);
-      return true;
-    }
-    double v = 0.0;
-    if (!realArithmetic(op, l.asReal(), r.asReal(), v)) return false;
-    out.setReal(v);
-    return true;
-  }
+  if (!l.matrix && !r.matrix) return scalarOperation(op, l, r, out);
 
   switch (op) {
     case op::Add:

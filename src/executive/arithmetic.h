@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "executive/instruction_set.h"
 #include "workbench/executive_state.h"
 
 namespace zv {
@@ -47,6 +48,42 @@ struct Result {
 // refused (execution error 2); a matrix result then holds the elements computed before the
 // refused one.
 bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out);
+
+// op::Add .. op::Power on two scalars; binaryOperation's scalar case, inline for the executor's
+// path through scalar loops.
+bool scalarPower(const Operand& l, const Operand& r, Result& out);
+inline bool scalarOperation(int16_t op, const Operand& l, const Operand& r, Result& out) {
+  if (op == op::Power) return scalarPower(l, r, out);
+  if (l.type == operand_type::Integer && r.type == operand_type::Integer) {
+    const int64_t x = l.integer, y = r.integer;
+    int64_t v = 0;
+    switch (op) {
+      case op::Add: v = x + y; break;
+      case op::Subtract: v = x - y; break;
+      case op::Multiply: v = x * y; break;
+      case op::Divide:
+        if (y == 0) return false;
+        v = x / y;  // in 64 bits: -2147483648 / -1 does not trap
+        break;
+      default: return false;
+    }
+    // Beyond 32 bits is refused.
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out.setInteger(static_cast<int32_t>(v));
+    return true;
+  }
+  const double a = l.asReal(), b = r.asReal();
+  switch (op) {
+    case op::Add: out.setReal(a + b); return true;
+    case op::Subtract: out.setReal(a - b); return true;
+    case op::Multiply: out.setReal(a * b); return true;
+    case op::Divide:
+      if (b == 0.0) return false;
+      out.setReal(a / b);
+      return true;
+    default: return false;
+  }
+}
 
 // The one-operand minus.
 bool negateOperand(const Operand& a, Result& out);

@@ -67,11 +67,11 @@ class Executor {
   }
 
  private:
-  // The start of an instruction: an empty stack, no pins, the trace and the echo. Non-zero: alt-x
-  // at the STEP key wait (loop code 3).
+  // The start of an instruction: an empty stack, the trace and the echo. Non-zero: alt-x at the
+  // STEP key wait (loop code 3).
   int start() {
     st_.stackDepth = 0;
-    unpinAll(an_);
+    pinsPending_ = true;
     if (st_.captureBufferPosition != 0) trace();
     if (ex_.echoChoice == echo_choice::Yes) {
       if (ex_.runMode == run_mode::Step) {
@@ -95,6 +95,14 @@ class Executor {
     for (const std::string& r : records) an_.io.logLine(r);
   }
 
+  // Every pin is cleared when an instruction starts. Only matrix work reads pins, so the clearing
+  // waits for the first matrix the instruction touches and a scalar instruction never pays for it.
+  void clearPins() {
+    if (!pinsPending_) return;
+    unpinAll(an_);
+    pinsPending_ = false;
+  }
+
   // The next word of the instruction as an operand word; 0 past its end.
   int16_t operandWord() {
     ++ex_.wordPointer;
@@ -107,10 +115,13 @@ class Executor {
   }
 
   Outcome word(int16_t w) {
+    if (w >= op::Add && w <= op::MergePartition) return operatorWord(w);  // the common case first
     switch (wordClass(w)) {
       case word_class::Operator: return operatorWord(wordNumber(w));
       case word_class::Function: return functionWord(wordNumber(w));
-      case word_class::Method: return code(loop_code::Method);
+      case word_class::Method:
+        clearPins();
+        return code(loop_code::Method);
       case word_class::Keyword: return keywordWord(wordNumber(w));
       case word_class::ArgumentCount:
         if (w >= 500) return fail(exec_error::Incompatible);
@@ -127,6 +138,7 @@ class Executor {
       case op::Load: {
         const int16_t operand = operandWord();
         if (st_.stackDepth >= kOperandStackLimit) return fail(exec_error::StackExceeded);
+        if (isMatrixCode(operand)) clearPins();
         ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = operand;
         ++st_.stackDepth;
         return kNext;
@@ -154,6 +166,8 @@ class Executor {
 
   Outcome twoOperands(int16_t op) {
     if (st_.stackDepth < 2) return fail(exec_error::Incompatible);
+    if (!isMatrixCode(stackEntry(st_.stackDepth)) && !isMatrixCode(stackEntry(st_.stackDepth - 1)))
+      return twoScalars(op);
     if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand) ||
         !resolveEntry(st_.stackDepth - 1, operand_slot::Below, ResolveMode::Operand))
       return fail(exec_error::Allocation);
@@ -172,6 +186,23 @@ class Executor {
     unpinOperands(an_);
     if (!ok) return fail(exec_error::Incompatible);
     --st_.stackDepth;
+    return kNext;
+  }
+
+  // Both operands scalars: no shapes, no storage, no pins.
+  Outcome twoScalars(int16_t op) {
+    Operand r, l;
+    if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), r) ||
+        !resolveScalar(an_, stackEntry(st_.stackDepth - 1), slot(operand_slot::Below), l))
+      return fail(exec_error::Allocation);
+    const int16_t p = static_cast<int16_t>(st_.stackDepth - 1);
+    Result out;
+    if (!scalarOperation(op, l, r, out)) {
+      putScalarResult(an_, p, out);
+      return fail(exec_error::Incompatible);
+    }
+    putScalarResult(an_, p, out);
+    st_.stackDepth = p;
     return kNext;
   }
 
@@ -216,27 +247,34 @@ class Executor {
   Outcome store() {
     const int16_t destination = operandWord();
     if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
+    if (destination > kScalarBase && destination < kMatrixBase && !isMatrixCode(stackEntry(st_.stackDepth)))
+      return storeScalar(static_cast<int16_t>(destination - kScalarBase));
     if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand)) return fail(exec_error::Allocation);
     const OperandDescriptor source = slot(operand_slot::Top);
     const bool sourceMatrix = source.operandKind == operand_kind::Matrix;
     const int16_t kind = codeKind(destination);
     const int16_t index = codeIndex(destination);
     Outcome o = kNext;
-    if (kind == operand_kind::Scalar && index >= 1 && index <= kNamedScalars && !sourceMatrix) {
-      const Operand v = operandView(an_, source, {});
-      const int32_t position = scalarPosition(st_.baseB, index);
-      if (v.type == operand_type::Real)
-        writePoolReal(wb_.store.pool, position, v.real);
-      else
-        writePoolInteger(wb_.store.pool, position, v.integer);
-      wb_.scalars.typeOf(index) = v.type;
-    } else if (kind == operand_kind::Matrix && index >= 1 && index <= kUserSlots && sourceMatrix) {
+    if (kind == operand_kind::Matrix && index >= 1 && index <= kUserSlots && sourceMatrix) {
       o = storeMatrix(index, source.operandSlot);
     } else {
       o = fail(exec_error::Incompatible);
     }
     unpinOperands(an_);
     return o;
+  }
+
+  Outcome storeScalar(int16_t index) {
+    Operand v;
+    if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), v)) return fail(exec_error::Allocation);
+    if (index < 1 || index > kNamedScalars) return fail(exec_error::Incompatible);
+    const int32_t position = scalarPosition(st_.baseB, index);
+    if (v.type == operand_type::Real)
+      writePoolReal(wb_.store.pool, position, v.real);
+    else
+      writePoolInteger(wb_.store.pool, position, v.integer);
+    wb_.scalars.typeOf(index) = v.type;
+    return kNext;
   }
 
   Outcome storeMatrix(int16_t destination, int16_t source) {
@@ -323,12 +361,11 @@ class Executor {
       if (!accumulateExtreme(acc, operandView(an_, d, operandShape(an_, d)))) return fail(exec_error::Incompatible);
     }
     const int16_t p = static_cast<int16_t>(st_.stackDepth - n + 1);
-    createScalarResult(an_, p, acc.type);
     Result out;
     out.type = acc.type;
     out.integer = acc.integer;
     out.real = acc.real;
-    finishResult(an_, out);
+    putScalarResult(an_, p, out);
     st_.stackDepth = p;
     return kNext;
   }
@@ -361,8 +398,7 @@ class Executor {
     if (!index(m + 1, r.rows, row) || !index(m + 2, r.cols, column)) return fail(exec_error::MatrixReference);
     Result out;
     out.setReal(wb_.store.pool.ptr(d.operandPoolIndex)[static_cast<ptrdiff_t>(column - 1) * r.rows + (row - 1)]);
-    createScalarResult(an_, static_cast<int16_t>(m), operand_type::Real);
-    finishResult(an_, out);
+    putScalarResult(an_, static_cast<int16_t>(m), out);
     st_.stackDepth = static_cast<int16_t>(m);
     return kNext;
   }
@@ -414,6 +450,7 @@ class Executor {
   }
 
   Outcome moduleKeyword(int16_t n) {
+    clearPins();
     const int16_t operand = operandWord();
     OperandDescriptor& d = slot(operand_slot::Top);
     if (n == kw::EditNew || n == kw::Get) {
@@ -455,6 +492,7 @@ class Executor {
   }
 
   Outcome define() {
+    clearPins();
     const int16_t target = operandWord();
     const int16_t rows = operandWord();
     const int16_t cols = operandWord();
@@ -481,15 +519,14 @@ class Executor {
   Outcome arithmeticIf() {
     if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
     OperandDescriptor& d = slot(operand_slot::Top);
-    if (!resolveEntry(1, operand_slot::Top, ResolveMode::Unpinned)) return fail(exec_error::Allocation);
     double value = 0.0;
-    if (d.operandKind == operand_kind::Matrix) {
+    if (Operand v; resolveScalar(an_, stackEntry(1), d, v)) {
+      value = v.asReal();
+    } else {
+      if (!resolveEntry(1, operand_slot::Top, ResolveMode::Unpinned)) return fail(exec_error::Allocation);
       const DirectoryRecord& r = wb_.store.directory.record(d.operandSlot);
       if (r.rows != 1 || r.cols != 1) return fail(exec_error::IfCondition);
       value = *wb_.store.pool.ptr(d.operandPoolIndex);
-    } else {
-      const Operand v = operandView(an_, d, {});
-      value = v.asReal();
     }
     if (std::isnan(value)) return fail(exec_error::IfCondition);
     const int16_t negative = operandWord();
@@ -504,6 +541,7 @@ class Executor {
   ExecutiveState& ex_;
   StoreState& st_;
   int16_t& k_;
+  bool pinsPending_ = false;  // the instruction started here and has touched no matrix yet
 };
 
 }  // namespace

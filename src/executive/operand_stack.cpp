@@ -35,24 +35,13 @@ bool allocateForOperands(Analysis& an, int32_t n, int32_t& position) {
 
 bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveMode mode) {
   Workbench& wb = an.wb;
-  const StoreState& st = wb.store.state;
   const int16_t kind = codeKind(code);
   const int16_t index = codeIndex(code);
   switch (kind) {
     case operand_kind::Constant:
-      if (index < 1 || index > kConstantLimit) return false;
-      out = {constantPosition(st.baseC, index), kind, an.constants.typeOf(index), index};
-      return true;
     case operand_kind::Scalar: {
-      if (index < 1 || index > kScalarEntries) return false;
-      const int32_t position = scalarPosition(st.baseB, index);
-      int16_t type = wb.scalars.typeOf(index);
-      if (type != operand_type::Real) {
-        if (type == 0) writePoolInteger(wb.store.pool, position, 0);
-        type = operand_type::Integer;
-      }
-      out = {position, kind, type, index};
-      return true;
+      Operand value;
+      return resolveScalar(an, code, out, value);
     }
     case operand_kind::Matrix: {
       if (index < 1 || index > kLastScratchSlot) return false;

@@ -8,6 +8,9 @@
 
 #include "executive/analysis.h"
 #include "executive/arithmetic.h"
+#include "executive/instruction_set.h"
+#include "executive/pool_scalars.h"
+#include "workbench/workbench.h"
 
 namespace zv {
 
@@ -20,6 +23,45 @@ enum class ResolveMode { Operand, Unpinned };
 // stored reads as the integer 0. False: execution error 1 for the caller (a damaged file has been
 // reported by the store already).
 bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveMode mode);
+
+// A matrix code (3000 + slot), tested without a division.
+inline bool isMatrixCode(int16_t code) { return code > kMatrixBase && code < kMatrixBase + 1000; }
+
+// The operand mode for a constant or scalar code (kind 1 or 2) without the matrix machinery, with
+// its value read at once: the executor's path for scalar arithmetic, which must stay cheap in a
+// loop. False for any other code.
+inline bool resolveScalar(Analysis& an, int16_t code, OperandDescriptor& out, Operand& value) {
+  Workbench& wb = an.wb;
+  int32_t position = 0;
+  int16_t type = 0;
+  int16_t kind = 0;
+  int16_t index = 0;
+  // Range tests rather than code / 1000: this runs for every scalar operand of a loop.
+  if (code > kConstantBase && code <= kConstantBase + kConstantLimit) {
+    kind = operand_kind::Constant;
+    index = static_cast<int16_t>(code - kConstantBase);
+    position = constantPosition(wb.store.state.baseC, index);
+    type = an.constants.typeOf(index);
+  } else if (code > kScalarBase && code <= kScalarBase + kScalarEntries) {
+    kind = operand_kind::Scalar;
+    index = static_cast<int16_t>(code - kScalarBase);
+    position = scalarPosition(wb.store.state.baseB, index);
+    type = wb.scalars.typeOf(index);
+    if (type == 0) writePoolInteger(wb.store.pool, position, 0);  // never stored: the integer 0
+  } else {
+    return false;
+  }
+  if (type != operand_type::Real) type = operand_type::Integer;
+  out = {position, kind, type, index};
+  value.matrix = false;
+  value.type = type;
+  value.rows = value.cols = value.size = 1;
+  if (type == operand_type::Real)
+    value.real = readPoolReal(wb.store.pool, position);
+  else
+    value.integer = readPoolInteger(wb.store.pool, position);
+  return true;
+}
 
 // Reserves n pool values like allocateValues, passing the positions of the three operand slots
 // as the pointer list, so a compaction that moves a pinned operand moves its slot too.
@@ -50,6 +92,21 @@ bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& 
 
 // A scalar temporary of the given type at stack position p in slot 3 (MAX, MIN, element reference).
 void createScalarResult(Analysis& an, int16_t p, int16_t type);
+
+// A scalar temporary at stack position p in slot 3 holding the value and type of r, in one step
+// (createScalarResult and finishResult together).
+inline void putScalarResult(Analysis& an, int16_t p, const Result& r) {
+  Workbench& wb = an.wb;
+  const int16_t entry = static_cast<int16_t>(kNamedScalars + p);
+  const int32_t position = scalarPosition(wb.store.state.baseB, entry);
+  wb.scalars.typeOf(entry) = r.type;
+  wb.executive.operands[operand_slot::Result] = {position, operand_kind::Scalar, r.type, entry};
+  wb.executive.operandStack.at(static_cast<size_t>(p - 1)) = scalarCode(entry);
+  if (r.type == operand_type::Real)
+    writePoolReal(wb.store.pool, position, r.real);
+  else
+    writePoolInteger(wb.store.pool, position, r.integer);
+}
 
 // The result slot's target for the arithmetic.
 Result resultView(Analysis& an);
