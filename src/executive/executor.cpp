@@ -1,5 +1,6 @@
 #include "executive/executor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -47,16 +48,35 @@ std::string_view untilPercent(const std::string& line) { return std::string_view
 
 class Executor {
  public:
-  Executor(Analysis& an, int16_t& k) : an_(an), wb_(an.wb), ex_(an.wb.executive), st_(an.wb.store.state), k_(k) {}
+  Executor(Analysis& an, int16_t& k)
+      : an_(an),
+        wb_(an.wb),
+        ex_(an.wb.executive),
+        st_(an.wb.store.state),
+        k_(k),
+        words_(an.current.words.data()),
+        count_(std::clamp<int16_t>(an.current.wordCount, 0, kMaxInstructionWords)) {}
 
   int run() {
+    if (ex_.wordPointer < 0) return loop_code::InstructionEnded;
     if (ex_.wordPointer == 0) {
       if (const int c = start(); c != 0) return c;
     }
     for (;;) {
       ++ex_.wordPointer;
-      if (ex_.wordPointer > an_.current.wordCount) return loop_code::InstructionEnded;
-      const Outcome o = word(an_.current.word(ex_.wordPointer));
+      if (ex_.wordPointer > count_) return loop_code::InstructionEnded;
+      const int16_t w = words_[ex_.wordPointer - 1];
+      // Loads and scalar arithmetic are most of every loop: they are taken here directly.
+      Outcome o;
+      if (w == op::Load)
+        o = load();
+      else if (w >= op::Add && w <= op::Power && st_.stackDepth >= 2 && !isMatrixCode(stackEntry(st_.stackDepth)) &&
+               !isMatrixCode(stackEntry(st_.stackDepth - 1)))
+        o = twoScalars(w);
+      else if (w == op::Store)
+        o = store();
+      else
+        o = word(w);
       if (o.error != 0) {
         if (o.error != kReported) an_.io.reportExecutionError(o.error, an_.current.firstLine);
         unpinAll(an_);
@@ -106,7 +126,7 @@ class Executor {
   // The next word of the instruction as an operand word; 0 past its end.
   int16_t operandWord() {
     ++ex_.wordPointer;
-    return ex_.wordPointer <= an_.current.wordCount ? an_.current.word(ex_.wordPointer) : int16_t{0};
+    return ex_.wordPointer <= count_ ? words_[ex_.wordPointer - 1] : int16_t{0};
   }
   int16_t stackEntry(int position) const { return ex_.operandStack.at(static_cast<size_t>(position - 1)); }
   OperandDescriptor& slot(size_t s) { return ex_.operands[s]; }
@@ -135,14 +155,7 @@ class Executor {
 
   Outcome operatorWord(int16_t n) {
     switch (n) {
-      case op::Load: {
-        const int16_t operand = operandWord();
-        if (st_.stackDepth >= kOperandStackLimit) return fail(exec_error::StackExceeded);
-        if (isMatrixCode(operand)) clearPins();
-        ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = operand;
-        ++st_.stackDepth;
-        return kNext;
-      }
+      case op::Load: return load();
       case op::Add:
       case op::Subtract:
       case op::Multiply:
@@ -162,6 +175,15 @@ class Executor {
       }
       default: return fail(exec_error::Incompatible);
     }
+  }
+
+  Outcome load() {
+    const int16_t operand = operandWord();
+    if (st_.stackDepth >= kOperandStackLimit) return fail(exec_error::StackExceeded);
+    if (isMatrixCode(operand)) clearPins();
+    ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = operand;
+    ++st_.stackDepth;
+    return kNext;
   }
 
   Outcome twoOperands(int16_t op) {
@@ -541,6 +563,8 @@ class Executor {
   ExecutiveState& ex_;
   StoreState& st_;
   int16_t& k_;
+  const int16_t* words_;  // the current instruction's words, word i at i - 1
+  int16_t count_;         // its word count, within the instruction's capacity
   bool pinsPending_ = false;  // the instruction started here and has touched no matrix yet
 };
 
