@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,14 @@ zv::Instruction instruction(std::initializer_list<int16_t> words) {
   return in;
 }
 
+// What the loop's fetch of instruction k does: the header and the words into the current one.
+void fetch(zv::Instruction& current, const zv::Instruction& stored) {
+  current.wordCount = stored.wordCount;
+  current.firstLine = stored.firstLine;
+  current.lastLine = stored.lastLine;
+  std::copy_n(stored.words.begin(), stored.wordCount, current.words.begin());
+}
+
 void executorLoop(benchmark::State& state) {
   using namespace zv;
   MemoryConsole console;
@@ -77,7 +86,7 @@ void executorLoop(benchmark::State& state) {
     wb.scalars.typeOf(2) = operand_type::Real;
     int16_t k = 1;
     while (k >= 1 && k <= 3) {
-      an.current = program[static_cast<size_t>(k - 1)];
+      fetch(an.current, program[static_cast<size_t>(k - 1)]);
       wb.executive.wordPointer = 0;
       int16_t next = k;
       const int code = executeInstruction(an, next);

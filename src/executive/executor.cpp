@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,14 @@ class Executor {
       // Loads and scalar arithmetic are most of every loop: they are taken here directly.
       Outcome o;
       if (w == op::Load)
-        o = load();
+        o = loadOrScalarOperation();
       else if (w >= op::Add && w <= op::Power && st_.stackDepth >= 2 && !isMatrixCode(stackEntry(st_.stackDepth)) &&
                !isMatrixCode(stackEntry(st_.stackDepth - 1)))
         o = twoScalars(w);
       else if (w == op::Store)
         o = store();
+      else if (w == 300 + kw::If)
+        o = arithmeticIf();
       else
         o = word(w);
       if (o.error != 0) {
@@ -184,6 +187,38 @@ class Executor {
     ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = operand;
     ++st_.stackDepth;
     return kNext;
+  }
+
+  // "load a, load b, operator" with two scalars, the commonest run of words in a loop, in one
+  // step that leaves the stack, the slots and the word pointer as the three words would.
+  Outcome loadOrScalarOperation() {
+    const int16_t at = ex_.wordPointer;  // the first load; words_[at - 1]
+    if (at + 4 <= count_ && words_[at + 1] == op::Load && words_[at + 3] >= op::Add && words_[at + 3] <= op::Power &&
+        st_.stackDepth + 2 <= kOperandStackLimit && !isMatrixCode(words_[at]) && !isMatrixCode(words_[at + 2])) {
+      ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = words_[at];
+      ex_.operandStack.at(static_cast<size_t>(st_.stackDepth + 1)) = words_[at + 2];
+      st_.stackDepth = static_cast<int16_t>(st_.stackDepth + 2);
+      ex_.wordPointer = static_cast<int16_t>(at + 4);
+      const Outcome o = twoScalars(words_[at + 3]);
+      // A store of the result into a scalar variable follows as a rule: the value goes straight over.
+      if (o.error == 0 && at + 6 <= count_ && words_[at + 4] == op::Store && words_[at + 5] > kScalarBase &&
+          words_[at + 5] <= kScalarBase + kNamedScalars) {
+        ex_.wordPointer = static_cast<int16_t>(at + 6);
+        storeResultInto(static_cast<int16_t>(words_[at + 5] - kScalarBase));
+      }
+      return o;
+    }
+    return load();
+  }
+
+  // The scalar temporary just made (slot 3) stored into variable `index`, as a store resolving it
+  // into slot 1 would.
+  void storeResultInto(int16_t index) {
+    const OperandDescriptor& result = slot(operand_slot::Result);
+    slot(operand_slot::Top) = result;
+    const int32_t position = scalarPosition(st_.baseB, index);
+    std::memcpy(wb_.store.pool.ptr(position), wb_.store.pool.ptr(result.operandPoolIndex), sizeof(double));
+    wb_.scalars.typeOf(index) = result.operandType;
   }
 
   Outcome twoOperands(int16_t op) {
