@@ -522,8 +522,13 @@ class Executor {
       }
       if (n == kw::EditNew) n = kw::Edit;
     }
-    const bool resolved = resolveOperand(an_, operand, d, ResolveMode::Unpinned);
-    if (!resolved && n != kw::Get) return fail(exec_error::Allocation);
+    if (!resolveOperand(an_, operand, d, ResolveMode::Unpinned)) {
+      if (n != kw::Get) return fail(exec_error::Allocation);
+      // The file manager replaces the matrix whose values could not be brought in.
+      d = {0, operand_kind::Matrix, operand_type::Real, codeIndex(operand)};
+      an_.io.prepareModuleScreen();
+      return code(loop_code::Get);
+    }
     if (n == kw::Print) return print(d);
     if (d.operandKind != operand_kind::Matrix) return fail(exec_error::Incompatible);
     const int loop = keywordEntry(n).loopCode;

@@ -96,6 +96,9 @@ TEST_F(Arithmetic, ScalarOperatorsFollowIntegerAndRealRules) {
       {"2.5 NEG", R(-2.5)},
       {"7 '", I(7)},
       {"UNSET 1 +", I(1)},  // a variable never stored reads as the integer 0
+      {"2 3 4 * +", I(14)},
+      {"2.5 2 3 ^ -", R(-5.5)},
+      {"2147483647 1 2 * +", E(2)},
       // beyond 32 bits, and what traps on the machine
       {"2147483647 1 +", E(2)},
       {"-2147483648 1 -", E(2)},
