@@ -112,7 +112,7 @@ class Executor {
     std::vector<FormatValue> values{static_cast<int32_t>(k_), static_cast<int32_t>(an_.current.wordCount),
                                     static_cast<int32_t>(an_.current.firstLine),
                                     static_cast<int32_t>(an_.current.lastLine)};
-    for (int i = 1; i <= an_.current.wordCount; ++i) values.emplace_back(static_cast<int32_t>(an_.current.word(i)));
+    for (int i = 0; i < count_; ++i) values.emplace_back(static_cast<int32_t>(words_[i]));
     std::vector<std::string> records;
     formatWrite(records, 80, kTrace, values);
     for (const std::string& r : records) an_.io.logLine(r);
@@ -138,7 +138,6 @@ class Executor {
   }
 
   Outcome word(int16_t w) {
-    if (w >= op::Add && w <= op::MergePartition) return operatorWord(w);  // the common case first
     switch (wordClass(w)) {
       case word_class::Operator: return operatorWord(wordNumber(w));
       case word_class::Function: return functionWord(wordNumber(w));

@@ -165,6 +165,10 @@ TEST_F(Arithmetic, MatrixOperandsInEveryCombination) {
       {"A NEG", M(2, 2, {-1, -3, -2, -4})},
       {"B '", M(3, 2, {1, 3, 5, 2, 4, 6})},
       {"B ' '", M(2, 3, {1, 2, 3, 4, 5, 6})},
+      // a temporary operand whose slot the result takes over
+      {"B C ' + '", M(3, 2, {2, 5, 8, 6, 9, 12})},
+      {"A A + NEG", M(2, 2, {-2, -6, -4, -8})},
+      {"A A + 2 MOD", M(2, 2, {0, 0, 0, 0})},
   };
   for (const Case& c : cases) check(c);
 }
