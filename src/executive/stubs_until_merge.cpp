@@ -3,7 +3,6 @@
 
 #include "executive/analysis.h"
 #include "executive/executive_controller.h"
-#include "executive/executor.h"
 #include "executive/executive_io.h"
 #include "executive/paging_file.h"
 
@@ -15,8 +14,6 @@ int16_t ExecutiveController::run(int16_t /*status*/) {
 }
 
 bool ExecutiveController::translateStatement() { return false; }
-
-int executeInstruction(Analysis& /*an*/, int16_t& /*k*/) { return 1; }
 
 DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
   stored_ = 0;
