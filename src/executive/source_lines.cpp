@@ -62,15 +62,15 @@ SourceResult readStatement(Analysis& an, StatementText& st) {
       if (continuing && (!st.text.empty() || st.tooLong)) break;
       return SourceResult::Exhausted;
     }
+    if (line.pastReader) st.tooLong = true;
     const size_t first = line.text.find_first_not_of(' ');
-    if (first == std::string::npos) {
+    if (first == std::string::npos && !line.pastReader) {
       // A blank line: skipped. Inside a continued statement the statement keeps its first line.
       if (!continuing) st.firstLine = an.wb.executive.sourceLine;
       continue;
     }
-    if (line.pastReader) st.tooLong = true;
     bool continues = false;
-    for (size_t i = first; i < line.text.size() && !continues; ++i) {
+    for (size_t i = first == std::string::npos ? line.text.size() : first; i < line.text.size() && !continues; ++i) {
       const char c = line.text[i];
       if (c == ' ') {
         if (blank == Blank::AfterWord) blank = Blank::Pending;
