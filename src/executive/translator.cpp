@@ -338,9 +338,8 @@ bool translateDefine(Translation& t, const KeywordEntry& keyword, const std::vec
   if (operands.size() < 3 || operands[0].empty() || operands[1].empty() || operands[2].empty()) return t.fail(13);
   const std::string_view name = operands[0];
   if (operands[1].size() > 8 || operands[2].size() > 8) return t.fail(13);
-  if (name.size() > 8 || !isNewName(name)) {
-    if (name.size() > 8 || t.matrixSlot(name) == 0) return t.fail(9, "", nameArgument(name));
-  }
+  // An existing matrix keeps whatever name it has; a new one needs a name that can be created.
+  if (name.size() > 8 || (!isNewName(name) && t.matrixSlot(name) == 0)) return t.fail(9, "", nameArgument(name));
   int16_t rows = 0;
   int16_t cols = 0;
   if (!parseInteger(operands[1], rows) || !parseInteger(operands[2], cols) || rows < 0 || cols < 0) return t.fail(7);
