@@ -266,3 +266,23 @@ TEST_F(Demand, LabelsAreDefinedOnceAndTheTableHoldsThirty) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(Translation, KeywordAbbreviationsFindTheFirstKeywordTheyBegin) {
+  const struct {
+    std::string_view word;
+    int16_t keyword;
+  } cases[] = {
+      {"", kw::Display},  {"D", kw::Display}, {"DIS", kw::Display}, {"DA", kw::Date},   {"DE", kw::Define},
+      {"DO", kw::Do},     {"E", kw::Edit},    {"EDIT", kw::Edit},   {"EN", kw::End},    {"G", kw::Get},
+      {"GO", kw::Goto},   {"P", kw::Put},     {"PR", kw::Print},    {"PA", kw::Pause},  {"S", kw::Stop},
+      {"T", kw::Time},    {"W", kw::Write},   {"C", kw::Continue},  {"I", kw::If},      {"DISPLAYA", 0},
+      {"X", 0},           {"STOPS", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findKeywordByAbbreviation(c.word), c.keyword) << c.word;
+}
+
+}  // namespace
+}  // namespace zv
