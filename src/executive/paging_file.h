@@ -38,7 +38,7 @@ class PagingFile {
   int16_t instructionsStored() const { return stored_; }
 
  private:
-  // Record k as held in memory (every record written is); a record never written reads as zeros.
+  // Record k as held in memory (every record is); a record never written reads as zeros.
   SpoolWords& record(int64_t k);
   int16_t& wordAt(int64_t rec, int16_t position) { return record(rec)[static_cast<size_t>(position - 1)]; }
   // The index entry of instruction k (its data record and position words), k in 1..160.
@@ -49,7 +49,7 @@ class PagingFile {
 
   DirectAccessFile file_;
   int16_t stored_ = 0;
-  std::map<int64_t, SpoolWords> records_;  // every record of the file, as last written
+  std::map<int64_t, SpoolWords> records_;  // every record of the file; changed ones reach it at a flush
   std::map<int64_t, bool> changed_;        // records changed since they were written
   int64_t dataHeld_ = 6;                   // data record of the next free position
   int16_t nextPosition_ = 1;               // next free word position in it, 1..64

@@ -49,7 +49,7 @@ class Demand : public ::testing::Test, public DemandBench {};
 constexpr int A = 3001, B = 3002, C = 3003, S = 2001;
 constexpr int NEWM = 3004;  // the next user slot
 constexpr int NEWS = 2002;  // the next scalar variable
-constexpr int K1 = 1001, K2 = 1002, K3 = 1003;
+constexpr int K1 = 1001, K2 = 1002;
 
 TEST(Translation, StatementsBecomeTheirWords) {
   const struct {
@@ -66,6 +66,7 @@ TEST(Translation, StatementsBecomeTheirWords) {
       {"S = 1.5E-3 + 2.5E+3", {7, K1, 7, K2, 1, 8, S}},
       {"S = MAX(A, S, 2)", {7, A, 7, S, 7, K1, 403, 104, 8, S}},
       {"S = MIN(A)", {7, A, 401, 105, 8, S}},
+      {"T2 = MAX(A) + 1", {7, A, 401, 104, 7, K1, 1, 8, NEWS}},
       {"S = A(1, 2)", {7, A, 7, K1, 7, K2, 119, 8, S}},
       {"X = A(1, 1) * B", {7, A, 7, K1, 7, K1, 119, 7, B, 3, 8, NEWM}},
       {"X = A' * B", {7, A, 9, 7, B, 3, 8, NEWM}},
