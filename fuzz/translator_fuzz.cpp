@@ -86,15 +86,39 @@ void checkCode(const Workbench& wb, int16_t code) {
   }
 }
 
-// The operand codes after load and store are real operands; after RUN's label pass every jump
-// is to an instruction stored.
+// Operands an instruction word takes from the operand stack (argumentCount: the last 400 + n).
+int operandsTaken(int16_t word, int argumentCount) {
+  if (word >= op::Add && word <= op::Power) return 2;
+  if (word == op::Negate || word == op::Transpose || word == op::Store || word == 300 + kw::If) return 1;
+  if (wordClass(word) == word_class::Function) {
+    const FunctionEntry& f = functionEntry(wordNumber(word));
+    return f.arguments == kAnyArgumentCount ? argumentCount : f.arguments;
+  }
+  if (wordClass(word) == word_class::Method) return methodEntry(wordNumber(word)).arguments;
+  return 0;
+}
+
+// The operand codes after load and store are real operands, no word takes more operands than
+// the stack holds, and after RUN's label pass every jump is to an instruction stored.
 void checkInstruction(const Analysis& an, const Instruction& ins, bool settled) {
   check(ins.wordCount >= 0 && ins.wordCount <= kMaxInstructionWords);
+  int depth = 0;
+  int argumentCount = 0;
   for (int i = 1; i <= ins.wordCount; ++i) {
     const int16_t word = ins.word(i);
     const OperandWords after = operandWordsAfter(word);
     check(i + after.count <= ins.wordCount);
     if (word == op::Load || word == op::Store) checkCode(an.wb, ins.word(i + 1));
+    if (wordClass(word) == word_class::ArgumentCount) {
+      argumentCount = wordNumber(word);
+      check(argumentCount >= 1);
+    } else if (word == op::Load) {
+      ++depth;
+    } else if (const int taken = operandsTaken(word, argumentCount)) {
+      check(depth >= taken);
+      depth -= taken - 1;
+      if (word == op::Store) depth = 0;
+    }
     if (settled)
       for (int r = i + after.count - after.labels + 1; r <= i + after.count; ++r)
         check(ins.word(r) >= 1 && ins.word(r) <= an.paging.instructionsStored());

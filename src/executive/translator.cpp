@@ -98,12 +98,15 @@ size_t argumentsOpen(const std::vector<int16_t>& items, size_t call) {
   return call + ((takesMarker(items[call]) || items[call] == kElementReference) ? 2 : 1);
 }
 
-// Each call's arguments are its parenthesised operands at the top level, separated by commas.
+// Each call's arguments are its parenthesised operands at the top level, separated by commas;
+// none of them may be empty.
 bool countArguments(Translation& t, std::vector<int16_t>& items) {
   for (size_t j = 0; j < items.size(); ++j) {
     const int16_t item = items[j];
     if (!isCall(item)) continue;
     const size_t open = argumentsOpen(items, j);
+    // An empty first argument, as in MOD(, A), would leave the call short of an operand.
+    if (open + 1 < items.size() && items[open + 1] == delimiter::Comma) return t.fail(15);
     int depth = 0;
     int16_t commas = 0;
     for (size_t q = open; q < items.size(); ++q) {

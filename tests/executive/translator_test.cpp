@@ -140,6 +140,8 @@ TEST(Translation, RefusalsGiveTheirMessageAndArgument) {
       {"S = SQRT(A, B)", {15, 1, 0, "", ""}},
       {"S = A(1)", {15, 1, 0, "", ""}},
       {"X = INV(A, B)", {15, 1, 0, "", ""}},
+      {"S = MOD(, S)", {15, 1, 0, "", ""}},
+      {"S = A(, 1)", {15, 1, 0, "", ""}},
       {"X = FOO(A)", {6, 1, 0, "", "FOO     "}},
       {"X = LONGFUNCNAME(A)", {6, 1, 0, "", "LONGFUNC"}},
       {"X = ABCDEFGHIJ", {6, 1, 0, "", "ABCDEFGH"}},
