@@ -90,6 +90,7 @@ void checkCode(const Workbench& wb, int16_t code) {
 int operandsTaken(int16_t word, int argumentCount) {
   if (word >= op::Add && word <= op::Power) return 2;
   if (word == op::Negate || word == op::Transpose || word == op::Store || word == 300 + kw::If) return 1;
+  if (word == 100 + fn::ElementReference) return 3;  // the matrix, the row and the column
   if (wordClass(word) == word_class::Function) {
     const FunctionEntry& f = functionEntry(wordNumber(word));
     return f.arguments == kAnyArgumentCount ? argumentCount : f.arguments;
