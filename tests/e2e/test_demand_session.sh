@@ -3,13 +3,6 @@
 # alt-x and quits; no work file of the Analysis is left behind.
 . "$(dirname "$0")/lib.sh"
 
-# Set to 1 once the controller and the executor are in the tree.
-ANALYSIS_COMPLETE=0
-if [ "$ANALYSIS_COMPLETE" != 1 ]; then
-  echo "skipped: needs the controller and the executor"
-  exit 77
-fi
-
 start
 wait_for "Please enter the Problem Identification (1-3 char.) :"
 keys a b Enter

@@ -62,11 +62,7 @@ TEST(DemandSave, HangUpKeepsTheLinesTypedSoFar) {
   EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
 }
 
-// The real controller and executor: switch on when they are in the tree.
-constexpr bool kTranslatorAndExecutorPresent = false;
-
 TEST(DemandSession, AssignAndPrintAScalar) {
-  if (!kTranslatorAndExecutorPresent) GTEST_SKIP() << "needs the controller and the executor";
   test::TestBench t;
   test::startProblem(t);
   t.console.keys(" x = 2<Enter>print x<Enter><alt-x>");
