@@ -139,7 +139,7 @@ bool RecordFileReader::open(const std::filesystem::path& path) {
   return true;
 }
 
-RecordStatus RecordFileReader::next(std::vector<uint8_t>& record) {
+RecordStatus RecordFileReader::next(std::vector<uint8_t>& record, size_t maxLength) {
   if (file_ == nullptr || damaged_) return RecordStatus::Damaged;
   if (remaining_ == 0) return RecordStatus::End;
   uint8_t head[4];
@@ -149,7 +149,7 @@ RecordStatus RecordFileReader::next(std::vector<uint8_t>& record) {
     return RecordStatus::Damaged;
   }
   const int32_t n = getLe32(head);
-  if (n < 0 || n > remaining_ - 8) {
+  if (n < 0 || n > remaining_ - 8 || static_cast<size_t>(n) > maxLength) {
     damaged_ = true;
     return RecordStatus::Damaged;
   }
