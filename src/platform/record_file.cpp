@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/work_directory.h"
+
 namespace zv {
 
 namespace {
@@ -53,7 +55,7 @@ bool RecordFileWriter::open(const std::filesystem::path& target) {
   discard();
   target_ = target;
   failed_ = false;
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern = durableTemporaryPattern(target);
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
     error_ = lastError();
@@ -105,6 +107,8 @@ bool RecordFileWriter::commit() {
     return false;
   }
   temp_.clear();
+  // The rename reaches the disk only with the directory.
+  syncDirectory(target_.parent_path());
   return true;
 }
 
