@@ -43,6 +43,20 @@ bool fileExists(const std::filesystem::path& dir, const std::string& name) {
   return std::filesystem::is_regular_file(dir / name, ec);
 }
 
+std::vector<std::string> filesMatchingAnyCase(const std::filesystem::path& dir, std::string_view name) {
+  auto same = [&](const std::string& other) {
+    if (other.size() != name.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(other[k])) != std::toupper(static_cast<unsigned char>(name[k])))
+        return false;
+    return true;
+  };
+  std::vector<std::string> found;
+  for (const std::string& other : listAllFileNames(dir))
+    if (same(other)) found.push_back(other);
+  return found;
+}
+
 bool removeFile(const std::filesystem::path& dir, const std::string& name) {
   std::error_code ec;
   std::filesystem::remove(dir / name, ec);

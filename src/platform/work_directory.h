@@ -22,6 +22,8 @@ std::vector<ListedFile> listWorkDirectory(const std::filesystem::path& dir);
 std::vector<std::string> listAllFileNames(const std::filesystem::path& dir);
 
 bool fileExists(const std::filesystem::path& dir, const std::string& name);
+// The regular files of the directory whose names equal `name` without regard to case.
+std::vector<std::string> filesMatchingAnyCase(const std::filesystem::path& dir, std::string_view name);
 // Removes the file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::filesystem::path& dir, const std::string& name);
 

@@ -84,5 +84,22 @@ TEST_F(HangUpTest, AGenerationLeftByAHangUpIsForgotten) {
   EXPECT_EQ(valuesOf(*after, 1), (std::vector<double>{1, 2, 3, 4}));
 }
 
+TEST_F(HangUpTest, TheFileManagerAskingAboutAnotherNameKeepsTheOldMatrix) {
+  {
+    auto t = nextRun();
+    test::addMatrix(*t, "K", 2, 1, {4, 5});
+    emergencyQuit(t->wb);
+  }
+  dir.write("D.DAT",
+            "       1       1       6       2STIFF   \n       1       1       1\n 3.000000000E+00\n"
+            "       2       1       1\n 0.000000000E+00\n");
+  // INPUT of K from the first matrix of the deck, which is named STIFF: the question whether to
+  // take it is answered by a hang-up.
+  runUntilHangUp("abc<Enter>FK<Enter><Enter>D.DAT<Enter>1<Enter><Enter><Right><Enter><Enter> ");
+  auto t = nextRun();
+  ASSERT_EQ(t->wb.store.state.matrixCount, 1);
+  EXPECT_EQ(valuesOf(*t, 1), (std::vector<double>{4, 5}));
+}
+
 }  // namespace
 }  // namespace zv
