@@ -65,12 +65,14 @@ struct Bench {
 };
 
 // After a read: every user matrix fits the pool's general area, a matrix read in full has its
-// nonzero count, one left by a failure is undefined, and the pool outside the matrices holds the
-// marker.
+// nonzero count, a failure leaves no matrix, and the pool outside the matrices holds the marker
+// (the storage a failed read claimed and gave back, above the high-water mark, is marked again
+// for the next read).
 inline void checkStore(Bench& b, ReaderError last, int16_t countBefore) {
   const Store& st = b.wb.store;
   const int16_t count = st.state.matrixCount;
   check(count >= countBefore && count <= countBefore + 1);
+  if (last != ReaderError::None) check(count == countBefore);
   std::vector<bool>& owned = b.owned;
   for (int16_t s = 1; s <= count; ++s) {
     const DirectoryRecord& r = st.directory.record(s);
@@ -82,13 +84,13 @@ inline void checkStore(Bench& b, ReaderError last, int16_t countBefore) {
   if (count > countBefore) {
     const DirectoryRecord& r = st.directory.record(count);
     check(r.poolIndex != 0);
-    if (last == ReaderError::None)
-      check(r.usedTerms == matrixStatus(st.pool.ptr(r.poolIndex), r.rows, r.cols).nonzeroCount);
-    else
-      check(r.usedTerms == 0 && r.form == 0);
+    check(r.usedTerms == matrixStatus(st.pool.ptr(r.poolIndex), r.rows, r.cols).nonzeroCount);
   }
-  for (int32_t p = 1; p <= kPoolSize; ++p)
+  const int32_t checkedUpTo = last == ReaderError::None ? kPoolSize : st.state.highWater;
+  for (int32_t p = 1; p <= checkedUpTo; ++p)
     if (!owned[static_cast<size_t>(p)]) check(st.pool.values[static_cast<size_t>(p - 1)] == kMarker);
+  for (int32_t p = checkedUpTo + 1; p <= kPoolSize; ++p)
+    if (!owned[static_cast<size_t>(p)]) b.wb.store.pool.values[static_cast<size_t>(p - 1)] = kMarker;
   for (int16_t s = count + 1; s <= kUserSlots; ++s) check(st.directory.record(s) == DirectoryRecord{});
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 
 #include "exchange/card_deck.h"
 #include "exchange/file_manager.h"
@@ -67,6 +69,9 @@ bool readValues(DeckRecords& deck, int32_t n, double* into) {
     if (formatRead(deck, card, std::span<const FormatTarget>(targets.data(), static_cast<size_t>(onCard))) !=
         ReadResult::Ok)
       return false;
+    // The text NaN or Inf reads as a number, but a card value must be a finite one.
+    for (int32_t m = 0; m < onCard; ++m)
+      if (!std::isfinite(into[k + m])) return false;
   }
   return true;
 }
@@ -106,6 +111,13 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
   }
 }
 
+// Decks written by other programs may name their matrices in lower case.
+bool sameNameAnyCase(const MatrixName& a, const MatrixName& b) {
+  for (size_t k = 0; k < a.size(); ++k)
+    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k]))) return false;
+  return true;
+}
+
 // Whether the user takes a matrix whose name is not the one asked for.
 bool confirmOtherName(Workbench& wb, const MatrixName& externalName, const MatrixName& fileName) {
   static const Format question("('EXTERNAL (',A8,')  TAPE(',A8,')  CONTINUE ?%')");
@@ -135,23 +147,19 @@ ReaderError readCardDeck(Workbench& wb, TextFile& deck, int16_t& currentNumber, 
     };
     MatrixHeader h;
     if (const ReaderError e = readMatrixHeader(records, h); e != ReaderError::None) return fail(e);
-    const bool taken = position == 0 ? h.name == externalName : currentNumber == position;
+    const bool sameName = sameNameAnyCase(h.name, externalName);
+    const bool taken = position == 0 ? sameName : currentNumber == position;
     if (!taken) {
       if (const ReaderError e = readColumns(records, h, nullptr); e != ReaderError::None) return fail(e);
       ++currentNumber;
       continue;
     }
-    if (h.name != externalName && !confirmOtherName(wb, externalName, h.name)) return fail(ReaderError::Declined);
+    if (!sameName && !confirmOtherName(wb, externalName, h.name)) return fail(ReaderError::Declined);
     if (h.type > RealType) return fail(ReaderError::Complex);
-    int16_t slot = 0;
-    if (const ReaderError e = createReadMatrix(wb, internalName, h.rows, h.cols, slot); e != ReaderError::None)
-      return fail(e);
-    const DirectoryRecord& r = wb.store.directory.record(slot);
-    if (const ReaderError e = readColumns(records, h, wb.store.pool.ptr(r.poolIndex)); e != ReaderError::None) {
-      keepPartialMatrix(wb, slot);
-      return fail(e);
-    }
-    finishReadMatrix(wb, slot);
+    ReadMatrix incoming(wb);
+    if (const ReaderError e = incoming.create(internalName, h.rows, h.cols); e != ReaderError::None) return fail(e);
+    if (const ReaderError e = readColumns(records, h, incoming.values()); e != ReaderError::None) return fail(e);
+    incoming.finish();
     ++currentNumber;
     return ReaderError::None;
   }

@@ -95,15 +95,20 @@ void formatInt8(int16_t n, CardField& field) {
   putText(field, std::string_view(text).substr(text.find_first_not_of(' ')));
 }
 
+bool fitsDmiFields(const double* values, int16_t rows, int16_t cols) {
+  const int32_t size = static_cast<int32_t>(rows) * cols;
+  CardField field;
+  for (int32_t k = 0; k < size; ++k)
+    if (!formatField8(values[k], field)) return false;
+  return true;
+}
+
 DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
                    int16_t form) {
   static const Format header("('DMI',5X,A8,5X,'0',I10,7X,'2',7X,'0',8X,2I8)");
   static const Format columnStart("('DMI',5X,A8,I6)");
-  const int32_t size = static_cast<int32_t>(rows) * cols;
+  if (!fitsDmiFields(values, rows, cols)) return DmiResult::TermsExceedLimits;
   CardField field;
-  for (int32_t k = 0; k < size; ++k)
-    if (!formatField8(values[k], field)) return DmiResult::TermsExceedLimits;
-
   if (!out.writeLine(formatLine(header, {nameView(name), dmiFormCode(form, rows, cols), rows, cols}, kCardLength)))
     return DmiResult::WriteFailed;
   Card card(out);

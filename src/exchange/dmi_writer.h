@@ -23,6 +23,9 @@ void formatInt8(int16_t n, CardField& field);
 
 enum class DmiResult { Ok, TermsExceedLimits, WriteFailed };
 
+// Whether every value of the matrix fits a card field, so that the whole matrix can be written.
+bool fitsDmiFields(const double* values, int16_t rows, int16_t cols);
+
 // Writes the matrix's cards after what the file holds. values is column by column with leading
 // dimension rows; form is the directory's form (1 rectangular, 2 square, 3 symmetric). A matrix
 // with a value no field can hold gets no card at all (TermsExceedLimits), so the file never

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "exchange/card_reader.h"
 #include "exchange/card_writer.h"
@@ -27,7 +28,9 @@ namespace {
 constexpr int kFieldCount = 7;
 constexpr int kLabelColumn = 5;
 constexpr int kValueColumn = 22;
-constexpr int kFileNameLength = 12;
+// The file-name field runs to the end of its row; a name of up to 12 characters shows as it
+// always did.
+constexpr int kFileNameLength = 58;
 constexpr int kMessageWidth = 60;
 
 enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
@@ -165,7 +168,7 @@ class FileManagerForm {
 
   void showValues() {
     static const Format name("(A8'%')");
-    static const Format file("(A12,'%')");
+    static const Format file("(A58,'%')");
     static const Format number("(I4,'%')");
     static const Format choice("(A7,'%')");
     static constexpr std::array<std::string_view, 4> formats = {"FEMDECK", "  QEL  ", "  DMI  ", " LOTUS "};
@@ -222,6 +225,12 @@ class FileManagerForm {
       const LoadResult loaded = bringIntoMemory(wb_, slot, false);
       if (loaded == LoadResult::NoMemory) status("INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX%");
       if (loaded != LoadResult::Ok) return false;
+      // Checked before the file is opened, so an existing file is never emptied for nothing.
+      const DirectoryRecord& r = wb_.store.directory.record(slot);
+      if (form_.format == Dmi && !fitsDmiFields(wb_.store.pool.ptr(r.poolIndex), r.rows, r.cols)) {
+        status("TERMS EXCEED OUTPUT LIMITS%");
+        return false;
+      }
     } else if (!isNewMatrixName(form_.internalName)) {
       status("INVALID MATRIX NAME%");
       return false;
@@ -234,18 +243,39 @@ class FileManagerForm {
     }
     if (!file_.serves(fileName, direction, worksheet)) {
       file_.close();
-      const bool exists = fileExists(wb_.workDir, fileName);
+      std::string onDisk;
+      const FileLookup lookup = findExchangeFile(fileName, onDisk);
+      if (lookup == FileLookup::Ambiguous) {
+        status("SEVERAL FILES MATCH THIS NAME IN OTHER CASES; NONE IS OPENED%");
+        return false;
+      }
+      const bool exists = lookup == FileLookup::Found;
       if (!output && !exists) {
         status("FILE DOES NOT EXIST%");
         return false;
       }
       status("OPENING FILE%");
-      if (!file_.open(wb_.workDir / fileName, fileName, direction, worksheet, exists && form_.mode == Append)) {
+      if (!file_.open(wb_.workDir / onDisk, fileName, direction, worksheet, exists && form_.mode == Append)) {
         status("FILE CANNOT BE OPENED%");
         return false;
       }
     }
-    return output ? write(slot, external) : read(found ? slot : 0, external);
+    return output ? write(slot, external) : read(external);
+  }
+
+  enum class FileLookup { Found, Missing, Ambiguous };
+
+  // The file a typed name means: the name as typed (upper case) when that file exists, else the
+  // one file of the directory whose name matches it in another case, as spreadsheet exports and
+  // scripts name theirs. onDisk receives the name to open (the typed one for a new file).
+  FileLookup findExchangeFile(const std::string& typed, std::string& onDisk) const {
+    onDisk = typed;
+    if (fileExists(wb_.workDir, typed)) return FileLookup::Found;
+    const std::vector<std::string> matches = filesMatchingAnyCase(wb_.workDir, typed);
+    if (matches.size() > 1) return FileLookup::Ambiguous;
+    if (matches.empty()) return FileLookup::Missing;
+    onDisk = matches.front();
+    return FileLookup::Found;
   }
 
   bool write(int16_t slot, const MatrixName& external) {
@@ -279,15 +309,14 @@ class FileManagerForm {
     return true;
   }
 
-  // `replaced` is the slot of a matrix of the same name, 0 when there is none.
-  bool read(int16_t replaced, const MatrixName& external) {
+  // The matrix read takes the place of one of the same name only when the reading succeeded
+  // (ReadMatrix); a failed one leaves the old matrix and its file as they were.
+  bool read(const MatrixName& external) {
     status("READING FILE%");
     if (form_.format == Dmi) {
       status("INPUT FROM DMI NOT SUPPORTED%");
       return false;
     }
-    // The matrix read takes the place of one of the same name.
-    if (replaced != 0 && !deleteMatrix(wb_, replaced)) return false;
     const ReaderError error = form_.format == Lotus ? readWorksheet(wb_, file_.bytes, form_.internalName)
                                                     : readCardDeck(wb_, file_.lines, file_.currentNumber,
                                                                    form_.position, form_.internalName, external);

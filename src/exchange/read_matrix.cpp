@@ -1,34 +1,67 @@
 #include "exchange/read_matrix.h"
 
 #include "store/matrix_directory.h"
+#include "store/matrix_file.h"
+#include "store/store_services.h"
 #include "store/value_pool.h"
 #include "workbench/workbench.h"
 
 namespace zv {
 
-ReaderError createReadMatrix(Workbench& wb, const MatrixName& name, int32_t rows, int32_t cols, int16_t& slot) {
+ReadMatrix::~ReadMatrix() {
+  if (!claimed_) return;
+  // Storage at the top of the pool goes back at once; lower down, the next allocation that
+  // passes over it reclaims it.
+  StoreState& st = wb_.store.state;
+  if (record_.poolIndex + record_.size - 1 == st.highWater) st.highWater = record_.poolIndex - 1;
+}
+
+ReaderError ReadMatrix::create(const MatrixName& name, int32_t rows, int32_t cols) {
   constexpr int32_t kMaxDimension = 32767;
   if (rows < 1 || cols < 1 || rows > kMaxDimension || cols > kMaxDimension) return ReaderError::BadSize;
-  switch (prepareNewMatrix(wb, name, static_cast<int16_t>(rows), static_cast<int16_t>(cols), slot)) {
-    case CreateResult::LimitExceeded:
-      return ReaderError::TooManyMatrices;
-    case CreateResult::NoMemory:
-      return ReaderError::NoMemory;
-    case CreateResult::Ok:
-      break;
-  }
-  const DirectoryRecord& r = wb.store.directory.record(slot);
-  zeroValues(r.size, wb.store.pool.ptr(r.poolIndex));
+  StoreState& st = wb_.store.state;
+  const bool replacing = findMatrix(wb_.store.directory, st.matrixCount, name) != 0;
+  if (!replacing && st.matrixCount + 1 > st.userMatrixLimit) return ReaderError::TooManyMatrices;
+  const int64_t size = int64_t{rows} * cols;
+  int32_t position = 0;
+  // The allocation may write the old matrix of the name to its file and drop it from memory;
+  // it stays complete on its file either way.
+  if (size > kPoolSize || !allocateValues(wb_, static_cast<int32_t>(size), position)) return ReaderError::NoMemory;
+  name_ = name;
+  record_ = DirectoryRecord{};
+  record_.rows = static_cast<int16_t>(rows);
+  record_.cols = static_cast<int16_t>(cols);
+  record_.size = static_cast<int32_t>(size);
+  record_.poolIndex = position;
+  record_.fileState = file_state::MemoryOnly;
+  zeroValues(record_.size, values());
+  claimed_ = true;
   return ReaderError::None;
 }
 
-void finishReadMatrix(Workbench& wb, int16_t slot) { commitNewMatrix(wb, slot); }
+double* ReadMatrix::values() { return wb_.store.pool.ptr(record_.poolIndex); }
 
-void keepPartialMatrix(Workbench& wb, int16_t slot) {
-  commitNewMatrix(wb, slot);
-  DirectoryRecord& r = wb.store.directory.record(slot);
-  r.usedTerms = 0;
-  r.form = 0;
+void ReadMatrix::finish() {
+  StoreState& st = wb_.store.state;
+  stampNow(wb_, 3);
+  record_.dateStamp = st.dateStamp;
+  record_.timeStamp = st.timeStamp;
+  const MatrixStatus status = matrixStatus(values(), record_.rows, record_.cols);
+  record_.usedTerms = status.nonzeroCount;
+  record_.form = status.form;
+  int16_t slot = findMatrix(wb_.store.directory, st.matrixCount, name_);
+  if (slot != 0) {
+    // The old file stays until the new values replace it, durably, like any changed matrix's.
+    if (wb_.store.directory.record(slot).fileState != file_state::MemoryOnly)
+      record_.fileState = file_state::FileOutdated;
+  } else {
+    slot = static_cast<int16_t>(st.matrixCount + 1);
+    st.matrixCount = slot;
+  }
+  MatrixSlot& m = wb_.store.directory.slot(slot);
+  m.name = name_;
+  m.record = record_;
+  claimed_ = false;
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
 #pragma once
-// The store matrix an exchange-file reader creates and fills.
+// The store matrix an exchange-file reader fills.
 
 #include <cstdint>
 
@@ -10,16 +10,32 @@ namespace zv {
 
 struct Workbench;
 
-// Makes a new user matrix `name` of rows x cols values, all 0.0, in slot `slot`. Refused with
-// BadSize (rows or cols below 1 or beyond 32767), TooManyMatrices or NoMemory; nothing is
-// created then.
-ReaderError createReadMatrix(Workbench& wb, const MatrixName& name, int32_t rows, int32_t cols, int16_t& slot);
+// A matrix being read: new storage in the pool that no directory slot holds yet. It takes its
+// place only when the reading succeeded (finish): the slot of the user matrix of the same name,
+// which it replaces there (so no later slot is renumbered), or a new slot after the last one.
+// Until then the directory, and the old matrix with its file, are as they were; a reading that
+// fails, or that a hang-up unwinds, gives the storage back, so no half-read matrix is left.
+class ReadMatrix {
+ public:
+  explicit ReadMatrix(Workbench& wb) : wb_(wb) {}
+  ~ReadMatrix();
+  ReadMatrix(const ReadMatrix&) = delete;
+  ReadMatrix& operator=(const ReadMatrix&) = delete;
 
-// The values are read: the matrix counts, with its nonzero count and form.
-void finishReadMatrix(Workbench& wb, int16_t slot);
+  // Claims storage for rows x cols values of matrix `name`, all 0.0. Refused with BadSize (rows
+  // or cols below 1 or beyond 32767), TooManyMatrices (a new matrix and no slot left) or
+  // NoMemory; nothing is claimed then.
+  ReaderError create(const MatrixName& name, int32_t rows, int32_t cols);
+  // The values, column-major with leading dimension rows; only after create succeeded.
+  double* values();
+  // The values are read: the matrix takes its slot, with its nonzero count and form.
+  void finish();
 
-// The reading failed after the matrix was made: it stays with the values read so far, marked
-// undefined (usedTerms 0, form 0), so that it is never taken for a complete matrix.
-void keepPartialMatrix(Workbench& wb, int16_t slot);
+ private:
+  Workbench& wb_;
+  MatrixName name_{};
+  DirectoryRecord record_;
+  bool claimed_ = false;
+};
 
 }  // namespace zv

@@ -80,14 +80,12 @@ ReaderError readWorksheet(Workbench& wb, ByteStream& in, const MatrixName& inter
   const int32_t cols = endColumn - startColumn + 1;
   const int32_t rows = endRow - startRow + 1;
 
-  int16_t slot = 0;
-  if (const ReaderError e = createReadMatrix(wb, internalName, rows, cols, slot); e != ReaderError::None) return e;
-  double* values = wb.store.pool.ptr(wb.store.directory.record(slot).poolIndex);
-  if (const ReaderError e = readCells(in, values, startColumn, startRow, rows, cols); e != ReaderError::None) {
-    keepPartialMatrix(wb, slot);
+  ReadMatrix incoming(wb);
+  if (const ReaderError e = incoming.create(internalName, rows, cols); e != ReaderError::None) return e;
+  if (const ReaderError e = readCells(in, incoming.values(), startColumn, startRow, rows, cols);
+      e != ReaderError::None)
     return e;
-  }
-  finishReadMatrix(wb, slot);
+  incoming.finish();
   return ReaderError::None;
 }
 

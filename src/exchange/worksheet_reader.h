@@ -10,10 +10,9 @@ namespace zv {
 
 struct Workbench;
 
-// Reads from the stream's current position into the new user matrix `internalName`. The matrix
-// covers the worksheet's RANGE: the cell at its first column and row is element (1, 1), and a cell
-// outside it is passed over. A failure once the matrix exists leaves it with the values read so
-// far, undefined (keepPartialMatrix).
+// Reads from the stream's current position into the user matrix `internalName`, new or replaced
+// (ReadMatrix). The matrix covers the worksheet's RANGE: the cell at its first column and row is
+// element (1, 1), and a cell outside it is passed over. A failure leaves the directory as it was.
 ReaderError readWorksheet(Workbench& wb, ByteStream& in, const MatrixName& internalName);
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "format/formatter.h"
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
+#include "platform/scope_exit.h"
 #include "shell/screen/help_topic.h"
 #include "store/column_major.h"
 #include "store/matrix_directory.h"
@@ -47,6 +48,11 @@ class ElementEditor {
         view_(wb, name, values, rows, cols, record) {}
 
   void run() {
+    // Typed values go straight into the pool; the record learns of them when the editor ends,
+    // by alt-x or by a hang-up unwinding through the key loop, so the keep path writes them.
+    const ScopeExit recordOnExit([this] {
+      if (changed_) recordChange();
+    });
     view_.open();
     showFactor();
     int16_t carried = 0;  // a key that ended a typed value, carried out next
@@ -64,7 +70,6 @@ class ElementEditor {
         editKey(code);
       }
     }
-    if (changed_) recordChange();
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "format/formatter.h"
 #include "numeric/generation.h"
 #include "platform/keys.h"
+#include "platform/scope_exit.h"
 #include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
@@ -188,7 +189,11 @@ GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t&
         return GenerationOutcome::Aborted;
       }
       slot = created;
-    } else {
+    }
+    // What the slot held before this attempt: a matrix generated over is given back on alt-x
+    // or a hang-up, so the keep path never writes an unfilled block over its file.
+    MatrixSlot before;
+    if (!isNew) {
       int32_t position = 0;
       if (slot > st.userMatrixLimit) {
         menu.message("Maximum Matrix Limit Exceeded%", 5);
@@ -198,6 +203,8 @@ GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t&
         menu.message("Insufficient Memory Available%", 5);
         return GenerationOutcome::Aborted;
       }
+      // Taken after the allocation, which may have written the matrix out and dropped its block.
+      before = dir.slot(slot);
       MatrixSlot& m = dir.slot(slot);
       m.name = name;
       m.record.rows = rows;
@@ -210,23 +217,24 @@ GenerationOutcome generateMatrix(Workbench& wb, const MatrixName& name, int16_t&
       m.record.size = size;
     }
     DirectoryRecord& record = dir.record(slot);
-    auto abandon = [&] {
+    // Until the values are filled the attempt is forgotten on every way out of it.
+    ScopeExit abandon([&] {
       giveBack(wb, record);
-      if (isNew) abandonNewMatrix(wb, slot);
-    };
+      if (isNew)
+        abandonNewMatrix(wb, slot);
+      else
+        dir.slot(slot) = before;
+    });
 
     for (int item = 1; item <= 6; ++item) menu.showLine(item);
     const int chosen = menu.choosePattern();
-    if (chosen == 0) {
-      if (isNew) abandon();
-      return GenerationOutcome::Aborted;
-    }
+    if (chosen == 0) return GenerationOutcome::Aborted;
     if (!fillMatrix(static_cast<GenerationPattern>(chosen), wb.generation, wb.store.pool.ptr(record.poolIndex), rows,
                     cols)) {
       menu.message("Matrix Must be Square%", 3);
-      abandon();
       continue;
     }
+    abandon.dismiss();
     if (isNew) {
       commitNewMatrix(wb, slot);
     } else {

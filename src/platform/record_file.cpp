@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/work_directory.h"
+
 namespace zv {
 
 namespace {
@@ -53,7 +55,7 @@ bool RecordFileWriter::open(const std::filesystem::path& target) {
   discard();
   target_ = target;
   failed_ = false;
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern = durableTemporaryPattern(target);
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
     error_ = lastError();
@@ -105,6 +107,8 @@ bool RecordFileWriter::commit() {
     return false;
   }
   temp_.clear();
+  // The rename reaches the disk only with the directory.
+  syncDirectory(target_.parent_path());
   return true;
 }
 
@@ -139,7 +143,7 @@ bool RecordFileReader::open(const std::filesystem::path& path) {
   return true;
 }
 
-RecordStatus RecordFileReader::next(std::vector<uint8_t>& record) {
+RecordStatus RecordFileReader::next(std::vector<uint8_t>& record, size_t maxLength) {
   if (file_ == nullptr || damaged_) return RecordStatus::Damaged;
   if (remaining_ == 0) return RecordStatus::End;
   uint8_t head[4];
@@ -149,7 +153,7 @@ RecordStatus RecordFileReader::next(std::vector<uint8_t>& record) {
     return RecordStatus::Damaged;
   }
   const int32_t n = getLe32(head);
-  if (n < 0 || n > remaining_ - 8) {
+  if (n < 0 || n > remaining_ - 8 || static_cast<size_t>(n) > maxLength) {
     damaged_ = true;
     return RecordStatus::Damaged;
   }

@@ -57,8 +57,9 @@ class RecordFileAppender {
 enum class RecordStatus { Ok, End, Damaged };
 
 // Reads a record file from the start. A length marker that does not match its partner, a length
-// beyond the file or a record cut off by the end of the file makes the file Damaged; every later
-// read says Damaged too.
+// beyond the file or beyond the longest record the caller can accept, or a record cut off by the
+// end of the file makes the file Damaged; every later read says Damaged too. Nothing is allocated
+// for a record before its length has passed those checks.
 class RecordFileReader {
  public:
   RecordFileReader() = default;
@@ -67,7 +68,7 @@ class RecordFileReader {
   RecordFileReader& operator=(const RecordFileReader&) = delete;
 
   bool open(const std::filesystem::path& path);
-  RecordStatus next(std::vector<uint8_t>& record);
+  RecordStatus next(std::vector<uint8_t>& record, size_t maxLength);
 
  private:
   std::FILE* file_ = nullptr;

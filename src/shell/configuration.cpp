@@ -4,6 +4,7 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
+#include "platform/scope_exit.h"
 #include "shell/screen/help_topic.h"
 #include "workbench/workbench.h"
 
@@ -39,6 +40,18 @@ void drawValues(Screen& s, const Working& w) {
              formatLine(choice, {std::string_view(w.value[4] == 1 ? " 1" : "FF")}));
 }
 
+// The form's values become the settings. Equal letter and background colours are never taken:
+// the old colours stay then.
+void takeValues(Workbench& wb, const Working& w) {
+  if (w.value[0] != w.value[1]) {
+    wb.config.letterColour = w.value[0];
+    wb.config.backgroundColour = w.value[1];
+  }
+  wb.config.linesPerPage = w.value[2];
+  wb.config.columnsPerPage = w.value[3];
+  wb.problem.formFeedChar = w.value[4] == 1 ? '1' : kFormFeed;
+}
+
 // Enter and Down go to the next field, Up to the previous one, both around the ends.
 void move(int& current, int code) {
   if (code == key::Enter || code == key::Down) current = current % 5 + 1;
@@ -57,6 +70,8 @@ void configurationModule(Workbench& wb) {
   for (int n = 1; n <= 5; ++n)
     s.showText(0, n + 1, 1, s.letter(), s.background(), kFields[static_cast<size_t>(n - 1)].label);
   drawValues(s, w);
+  // A hang-up while the form is open keeps what was typed, as leaving it would.
+  ScopeExit takeOnHangUp([&] { takeValues(wb, w); });
 
   int current = 1;
   for (;;) {
@@ -92,11 +107,8 @@ void configurationModule(Workbench& wb) {
       s.showText(-1, 24, 0, s.letter(), s.background(), " ");
       continue;
     }
-    wb.config.letterColour = w.value[0];
-    wb.config.backgroundColour = w.value[1];
-    wb.config.linesPerPage = w.value[2];
-    wb.config.columnsPerPage = w.value[3];
-    wb.problem.formFeedChar = w.value[4] == 1 ? '1' : kFormFeed;
+    takeOnHangUp.dismiss();
+    takeValues(wb, w);
     s.setBorderColour(wb.config.backgroundColour);
     return;
   }

@@ -32,17 +32,18 @@ void deleteProblem(Workbench& wb) {
   }
 }
 
-// Writes the restart file and every matrix whose file is missing or out of date; true when all
-// of it was written.
+// Writes every matrix whose file is missing or out of date, then the restart file; true when all
+// of it was written. The restart file comes last, so a run killed in between never leaves one
+// that names a matrix file not yet written.
 bool keepProblem(Workbench& wb) {
-  bool ok = writeRestartFile(wb);
+  bool ok = true;
   for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
     MatrixSlot& m = wb.store.directory.slot(s);
     DirectoryRecord& r = m.record;
     if (r.fileState < 0 || r.fileState == file_state::Unverified || r.poolIndex == 0) continue;
     ok = writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols) && ok;
   }
-  return ok;
+  return writeRestartFile(wb) && ok;
 }
 
 void deleteScratchFiles(Workbench& wb) {

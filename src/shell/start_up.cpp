@@ -132,6 +132,24 @@ void resetSlots(Workbench& wb) {
   wb.problem.fileFlags.fill('N');
 }
 
+// A durable write of this problem that a killed run left unfinished: the hidden temporary file
+// beside one of its matrix files or its own files. The previous good copy, if any, is the target
+// itself, so the temporary is worth nothing.
+bool isLeftoverOfProblem(Workbench& wb, std::string_view fileName) {
+  const std::string target = durableTemporaryTarget(fileName);
+  const size_t dot = target.rfind('.');
+  if (target.empty() || dot == std::string::npos) return false;
+  for (const ProblemFileEntry& own : kProblemFiles)
+    if (problemFileName(wb.problem, own.file) == target) return true;
+  const std::string_view base = std::string_view(target).substr(0, dot);
+  return !base.empty() && base.size() <= 8 && matrixFileName(wb, makeName(base)) == target;
+}
+
+void removeLeftoverWrites(Workbench& wb) {
+  for (const std::string& name : listAllFileNames(wb.workDir))
+    if (isLeftoverOfProblem(wb, name)) removeFile(wb.workDir, name);
+}
+
 // Fills user slots from the files of the working directory: NAME.PID files are the problem's
 // matrices, PID.RST/CMD/BAK/OUT set the file flags.
 void readListing(Workbench& wb, StartUpNotes& notes) {
@@ -162,6 +180,27 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
               true);
 }
 
+// The matrix file is the truth about a matrix's shape: a restart record that disagrees with its
+// file's header (written by an older run, or by a run killed between the two files) takes the
+// header's shape and counts. A file whose header cannot be read is left to the loading to report.
+void takeShapeFromFile(Workbench& wb, int16_t slot, StartUpNotes& notes) {
+  MatrixSlot& m = wb.store.directory.slot(slot);
+  const std::string fileName = matrixFileName(wb, m.name);
+  MatrixName stored{};
+  DirectoryRecord header = m.record;
+  if (readMatrixFileHeader(wb.workDir / fileName, stored, header) != HeaderCheck::Ok || stored != m.name) return;
+  if (header.rows == m.record.rows && header.cols == m.record.cols) return;
+  notes.add("Restart record of matrix " + std::string(shortName(m.name)) + " disagrees with " + fileName +
+                "; the file's " + std::to_string(header.rows) + " x " + std::to_string(header.cols) + " is used",
+            false);
+  DirectoryRecord& r = m.record;
+  r.rows = header.rows;
+  r.cols = header.cols;
+  r.size = header.size;
+  r.usedTerms = header.usedTerms;
+  r.form = header.form;
+}
+
 void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
   const RestartContents c = readRestartFile(wb);
   if (c.damaged)
@@ -179,6 +218,7 @@ void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
     const int16_t slot = findMatrix(wb.store.directory, wb.store.state.matrixCount, r.name);
     if (slot != 0) {
       wb.store.directory.record(slot) = r.record;
+      takeShapeFromFile(wb, slot, notes);
     } else {
       notes.add("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped", true);
     }
@@ -233,6 +273,7 @@ void startUp(Workbench& wb) {
     notes.add("The capture file KKK.KKK cannot be created; capture stays off", true);
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
+  removeLeftoverWrites(wb);
   readListing(wb, notes);
   if (wb.problem.fileFlag(ProblemFile::Restart) == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/work_directory.h"
+
 namespace zv {
 namespace {
 
@@ -23,7 +25,7 @@ class DurableBytes {
   DurableBytes& operator=(const DurableBytes&) = delete;
 
   bool open(std::string& error) {
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string pattern = durableTemporaryPattern(target_);
     fd_ = mkstemp(pattern.data());
     if (fd_ < 0) {
       error = lastError();
@@ -61,11 +63,7 @@ class DurableBytes {
     }
     temp_.clear();
     // The rename itself reaches the disk with the directory.
-    const int dir = ::open(target_.parent_path().empty() ? "." : target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-      fsync(dir);
-      ::close(dir);
-    }
+    syncDirectory(target_.parent_path());
     return true;
   }
 

@@ -17,6 +17,7 @@ namespace zv {
 
 namespace {
 
+constexpr size_t kNameBytes = std::tuple_size_v<MatrixName>;
 constexpr size_t kHeaderBytes = 18;
 constexpr size_t kRunHeadBytes = 6;
 constexpr int kMessageSeconds = 3;
@@ -34,7 +35,11 @@ bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
   h.rows = getLe16(&r[12]);
   h.cols = getLe16(&r[14]);
   h.form = getLe16(&r[16]);
-  return h.rows >= 1 && h.cols >= 1 && static_cast<int32_t>(h.rows) * h.cols <= kPoolSize;
+  // Counts outside their range are damage; in range they are still only a claim (the values
+  // decide when the matrix is loaded).
+  const int32_t size = static_cast<int32_t>(h.rows) * h.cols;
+  return h.rows >= 1 && h.cols >= 1 && size <= kPoolSize && h.usedTerms >= 0 && h.usedTerms <= size &&
+         h.form >= matrix_form::Rectangular && h.form <= matrix_form::Symmetric;
 }
 
 void applyHeader(const Header& h, DirectoryRecord& record) {
@@ -146,7 +151,8 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
 }
 
 bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, int32_t position) {
-  if (record.rows == 0 || record.cols == 0 || record.usedTerms == 0) {
+  // A matrix of zeros has a file like any other; only a slot that never had values is undefined.
+  if (record.rows == 0 || record.cols == 0) {
     matrixMessage(ctx, name, " is undefined");
     return false;
   }
@@ -159,13 +165,14 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
   // The whole file is checked before a value reaches the pool.
   std::vector<uint8_t> r;
   Header h{};
-  bool ok = in.next(r) == RecordStatus::Ok && in.next(r) == RecordStatus::Ok && decodeHeader(r, h);
+  bool ok = in.next(r, kNameBytes) == RecordStatus::Ok && in.next(r, kHeaderBytes) == RecordStatus::Ok &&
+            decodeHeader(r, h);
   const int32_t size = ok ? static_cast<int32_t>(h.rows) * h.cols : 0;
   ok = ok && size == record.size && position >= 1 && position + size - 1 <= kPoolSize;
   std::vector<double> values(ok ? static_cast<size_t>(size) : 0, 0.0);
   bool ended = false;
   while (ok && !ended) {
-    ok = in.next(r) == RecordStatus::Ok && r.size() == kRunHeadBytes;
+    ok = in.next(r, kRunHeadBytes) == RecordStatus::Ok && r.size() == kRunHeadBytes;
     if (!ok) break;
     const int16_t column = getLe16(&r[0]);
     const int16_t first = getLe16(&r[2]);
@@ -175,7 +182,7 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
       break;
     }
     ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
-         in.next(r) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
+         in.next(r, static_cast<size_t>(count) * 8) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
     for (int16_t k = 0; ok && k < count; ++k)
       ColumnMajor(values.data(), h.rows, h.cols)(first + k, column) = getLeDouble(&r[static_cast<size_t>(k) * 8]);
   }
@@ -184,6 +191,9 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     return false;
   }
   applyHeader(h, record);
+  const MatrixStatus status = matrixStatus(values.data(), h.rows, h.cols);
+  record.usedTerms = status.nonzeroCount;
+  record.form = status.form;
   std::memcpy(ctx.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
   return true;
 }
@@ -192,10 +202,10 @@ HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, MatrixName& 
   RecordFileReader in;
   if (!in.open(file)) return HeaderCheck::Unreadable;
   std::vector<uint8_t> r;
-  if (in.next(r) != RecordStatus::Ok || r.size() != storedName.size()) return HeaderCheck::DamagedName;
+  if (in.next(r, kNameBytes) != RecordStatus::Ok || r.size() != kNameBytes) return HeaderCheck::DamagedName;
   std::memcpy(storedName.data(), r.data(), storedName.size());
   Header h{};
-  if (in.next(r) != RecordStatus::Ok || !decodeHeader(r, h)) return HeaderCheck::DamagedHeader;
+  if (in.next(r, kHeaderBytes) != RecordStatus::Ok || !decodeHeader(r, h)) return HeaderCheck::DamagedHeader;
   applyHeader(h, record);
   return HeaderCheck::Ok;
 }

@@ -21,10 +21,13 @@ std::string restartFileName(StoreContext ctx) {
   return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
 }
 
-// A record that could describe a matrix of this program.
+// A record that could describe a matrix of this program: one with values, or a named slot that
+// has none yet (no shape, no terms, no form).
 bool plausible(const DirectoryRecord& r) {
-  return r.rows >= 1 && r.cols >= 1 && r.size == static_cast<int32_t>(r.rows) * r.cols && r.usedTerms >= 0 &&
-         r.usedTerms <= r.size && r.form >= matrix_form::Rectangular && r.form <= matrix_form::Symmetric;
+  if (r.rows < 0 || r.cols < 0 || r.size != static_cast<int32_t>(r.rows) * r.cols) return false;
+  if (r.size == 0) return r.usedTerms == 0 && r.form >= 0 && r.form <= matrix_form::Symmetric;
+  return r.usedTerms >= 0 && r.usedTerms <= r.size && r.form >= matrix_form::Rectangular &&
+         r.form <= matrix_form::Symmetric;
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ RestartContents readRestartFile(StoreContext ctx) {
     return c;
   }
   std::vector<uint8_t> r;
-  if (in.next(r) != RecordStatus::Ok || r.size() != kSettingsBytes) {
+  if (in.next(r, kSettingsBytes) != RecordStatus::Ok || r.size() != kSettingsBytes) {
     c.damaged = true;
     return c;
   }
@@ -87,7 +90,7 @@ RestartContents readRestartFile(StoreContext ctx) {
   } else {
     c.damaged = true;
   }
-  if (in.next(r) != RecordStatus::Ok || r.size() != kCountBytes) {
+  if (in.next(r, kCountBytes) != RecordStatus::Ok || r.size() != kCountBytes) {
     c.damaged = true;
     return c;
   }
@@ -97,7 +100,7 @@ RestartContents readRestartFile(StoreContext ctx) {
     return c;
   }
   for (int16_t k = 0; k < n; ++k) {
-    if (in.next(r) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) {
+    if (in.next(r, kMatrixRecordBytes) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) {
       c.damaged = true;
       return c;
     }

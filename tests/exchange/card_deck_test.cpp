@@ -145,7 +145,7 @@ TEST(CardReader, BadDecksGiveTheirErrorAndNeverWriteOutsideTheMatrix) {
     const char* what;
     std::string deck;
     ReaderError error;
-    bool created;  // the matrix exists afterwards, undefined
+    bool claimed;  // storage for the 2 x 2 was claimed (and given back)
   } cases[] = {
       {"empty file", "", ReaderError::PrematureEnd, false},
       {"garbage header", "   abc\n", ReaderError::PrematureEnd, false},
@@ -170,20 +170,21 @@ TEST(CardReader, BadDecksGiveTheirErrorAndNeverWriteOutsideTheMatrix) {
        true},
       {"file ends inside the values", head22 + "       1       1       2\n", ReaderError::PrematureEnd, true},
       {"file ends in the end record", head22 + "       3       1       1\n", ReaderError::PrematureEnd, true},
+      {"NaN value", head22 + "       1       1       2\n             NaN 1.0\n" + end22, ReaderError::PrematureEnd,
+       true},
+      {"Inf value", head22 + "       1       1       2\n 1.0           -Inf\n" + end22, ReaderError::PrematureEnd,
+       true},
   };
   for (const Case& c : cases) {
     DeckBench b(c.deck);
     EXPECT_EQ(b.read(1, "A", "A"), c.error) << c.what;
-    const DirectoryRecord* r = test::matrixRecord(b.t, "A");
-    EXPECT_EQ(r != nullptr, c.created) << c.what;
-    EXPECT_EQ(b.t.wb.store.state.matrixCount, c.created ? 1 : 0) << c.what;
-    if (r != nullptr) {
-      EXPECT_EQ(r->usedTerms, 0) << c.what;
-    }
-    EXPECT_TRUE(test::poolUntouchedOutside(b.t, c.created ? 1 : 0)) << c.what;
+    // No half-read matrix is left, and its storage is free again.
+    EXPECT_EQ(test::matrixRecord(b.t, "A"), nullptr) << c.what;
+    EXPECT_EQ(b.t.wb.store.state.matrixCount, 0) << c.what;
+    EXPECT_EQ(b.t.wb.store.state.highWater, 0) << c.what;
+    EXPECT_TRUE(test::poolUntouchedOutside(b.t, 1, c.claimed ? 4 : 0)) << c.what;
     // The deck stands before the header again: the same read fails the same way.
-    if (c.error != ReaderError::NoMemory && c.created) {
-      deleteMatrix(b.t.wb, 1);
+    if (c.error != ReaderError::NoMemory) {
       EXPECT_EQ(b.read(1, "A", "A"), c.error) << c.what;
     }
   }

@@ -10,12 +10,12 @@ void startMarkedProblem(TestBench& t) {
 }
 
 bool poolUntouchedOutside(const TestBench& t, int16_t slot) {
-  int32_t first = 0, last = -1;
-  if (slot != 0) {
-    const DirectoryRecord& r = t.wb.store.directory.record(slot);
-    first = r.poolIndex;
-    last = r.poolIndex + r.size - 1;
-  }
+  if (slot == 0) return poolUntouchedOutside(t, 0, -1);
+  const DirectoryRecord& r = t.wb.store.directory.record(slot);
+  return poolUntouchedOutside(t, r.poolIndex, r.poolIndex + r.size - 1);
+}
+
+bool poolUntouchedOutside(const TestBench& t, int32_t first, int32_t last) {
   for (int32_t p = 1; p <= kPoolSize; ++p)
     if ((p < first || p > last) && t.wb.store.pool.values[static_cast<size_t>(p - 1)] != kPoolMarker) return false;
   return true;

@@ -19,6 +19,8 @@ void startMarkedProblem(TestBench& t);
 // True when every pool value outside the values of the matrix in `slot` (none when 0) still holds
 // the marker.
 bool poolUntouchedOutside(const TestBench& t, int16_t slot);
+// The same outside positions first..last (none when last < first).
+bool poolUntouchedOutside(const TestBench& t, int32_t first, int32_t last);
 
 // The values of user matrix `name`, column by column; empty when it does not exist.
 std::vector<double> matrixValues(const TestBench& t, const std::string& name);

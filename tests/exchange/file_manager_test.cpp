@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "exchange_fixtures.h"
 #include "store/matrix_directory.h"
 #include "store/residency.h"
@@ -19,6 +21,13 @@ std::string lastMessage(const test::TestBench& t) {
 }
 
 std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+// The values of a matrix, loaded from its file when it is not in memory.
+std::vector<double> loadedValues(test::TestBench& t, const std::string& name) {
+  int16_t slot = 0;
+  if (!findMatrix(t.wb, makeName(name), slot) || bringIntoMemory(t.wb, slot, false) != LoadResult::Ok) return {};
+  return test::matrixValues(t, name);
+}
 
 TEST(FileManager, TheFormAndItsStartValues) {
   test::TestBench t;
@@ -55,15 +64,20 @@ TEST(FileManager, TheFormAndItsStartValues) {
 TEST(FileManager, KeysMoveEditAndTurnTheChoices) {
   struct Case {
     const char* what;
-    const char* keys;
+    std::string keys;
     int row;
-    const char* shown;
+    std::string shown;
     int cursorRow;
   } cases[] = {
       {"twelve characters keep eight", "abcdefghijkl<Enter>", 2, "     Internal Name    ABCDEFGH", 4},
       {"a blank external name shows the internal one", "k1<Down>", 4, "     External Name    K1", 4},
       {"the external name typed", "<Down>ext<Enter>", 4, "     External Name    EXT", 6},
-      {"a file name of twelve", "<Up><Up><Up><Up><Up>file.name.long<Up>", 6, "     File Name        FILE.NAME.LO", 4},
+      {"a file name of twelve", "<Up><Up><Up><Up><Up>file.name.12<Up>", 6, "     File Name        FILE.NAME.12", 4},
+      {"a longer file name in full", "<Up><Up><Up><Up><Up>file.name.long<Up>", 6, "     File Name        FILE.NAME.LONG",
+       4},
+      {"a file name to the end of the row",
+       "<Up><Up><Up><Up><Up>" + std::string(57, 'f') + "xyz<Up>", 6, "     File Name        " + std::string(57, 'F') + "X",
+       4},
       {"alt-x in a field keeps the old value", "a<Enter><Up>bb<alt-x>", 2, "     Internal Name    A", 2},
       {"Up wraps from field 1 to 7", "<Up>", 14, "     Mode             APPEND", 14},
       {"Enter wraps from field 7 to 1", "<Up><Enter>", 14, "     Mode             APPEND", 2},
@@ -212,16 +226,21 @@ TEST(FileManager, InputReplacesTheMatrixOfTheName) {
   t.console.keys(transfer("BIG", "W.WKS", 4, 2) + "<alt-x>");
   fileManager(t.wb, 0, makeName(""));
   EXPECT_EQ(test::matrixValues(t, "BIG"), std::vector<double>{7});
-  EXPECT_FALSE(t.dir.exists("BIG.ABC"));
   EXPECT_EQ(t.wb.store.state.matrixCount, 2);
+  // In its own slot, so no later slot is renumbered; its old file is replaced when it is written.
+  EXPECT_EQ(t.wb.store.directory.slot(1).name, makeName("BIG"));
+  EXPECT_EQ(t.wb.store.directory.record(1).fileState, file_state::FileOutdated);
+  ASSERT_TRUE(saveAndReleaseAll(t.wb));
+  EXPECT_EQ(loadedValues(t, "BIG"), std::vector<double>{7});
 
-  // Also when the reading then fails: the old matrix and its file are gone.
-  ASSERT_TRUE(t.dir.exists("S.ABC"));
+  // A reading that fails leaves the old matrix and its file as they were.
+  const std::string oldFile = t.dir.read("S.ABC");
   t.dir.write("BAD.WKS", "not a worksheet");
   t.console.keys(transfer("S", "BAD.WKS", 4, 2) + "<alt-x>");
   fileManager(t.wb, 0, makeName(""));
-  EXPECT_EQ(test::matrixRecord(t, "S"), nullptr);
-  EXPECT_FALSE(t.dir.exists("S.ABC"));
+  EXPECT_EQ(loadedValues(t, "S"), std::vector<double>{7});
+  EXPECT_EQ(t.dir.read("S.ABC"), oldFile);
+  EXPECT_EQ(t.wb.store.state.matrixCount, 2);
   // The error was shown for five seconds: its number on row 23, its message on row 24.
   const TextPage& shown = t.console.screensAtSleeps().at(t.console.screensAtSleeps().size() - 2);
   EXPECT_EQ(MemoryConsole::rowOf(shown, 23).substr(0, 14), "*** ERROR 257 ");
@@ -241,6 +260,94 @@ TEST(FileManager, CardDeckRoundTripByName) {
   fileManager(t.wb, 0, makeName(""));
   EXPECT_EQ(test::matrixValues(t, "B2"), (std::vector<double>{0, 5, 0}));
   EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+}
+
+TEST(FileManager, AMistypedExternalNameCostsNoMatrix) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "A", 1, 1, {1});
+  test::addMatrix(t, "K", 2, 1, {4, 5});
+  test::addMatrix(t, "Z", 1, 1, {9});
+  ASSERT_TRUE(saveAndReleaseAll(t.wb));
+  const std::string oldFile = t.dir.read("K.ABC");
+  t.dir.write("D.DAT", deck1x1("STIFF", " 3.000000000E+00"));
+  // INPUT of K from external name NOPE, position 0: the deck has no such matrix.
+  t.console.keys("K<Enter>NOPE<Enter>D.DAT<Enter>0<Enter><Enter><Right><Enter><Enter> <alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().at(t.console.screensAtSleeps().size() - 2), 23)
+                .substr(0, 13),
+            "*** ERROR 255");
+  EXPECT_EQ(loadedValues(t, "K"), (std::vector<double>{4, 5}));
+  EXPECT_EQ(t.dir.read("K.ABC"), oldFile);
+  EXPECT_EQ(t.wb.store.state.matrixCount, 3);
+
+  // The deck's matrix named in lower case is found by its name, and K keeps its slot.
+  t.dir.write("D.DAT", deck1x1("stiff", " 3.000000000E+00"));
+  t.console.keys("K<Enter>STIFF<Enter>D.DAT<Enter>0<Enter><Enter><Right><Enter><Enter> <alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+  EXPECT_EQ(t.wb.store.directory.slot(2).name, makeName("K"));
+  EXPECT_EQ(test::matrixValues(t, "K"), std::vector<double>{3});
+  EXPECT_EQ(t.wb.store.directory.slot(3).name, makeName("Z"));
+  EXPECT_EQ(t.wb.store.state.matrixCount, 3);
+}
+
+TEST(FileManager, FilesNamedInAnotherCaseAreFoundWhenTheNameIsUnique) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "S", 1, 1, {7});
+  test::addMatrix(t, "K", 1, 1, {2});
+  // Written by another program in lower case: read by its name as typed.
+  t.console.keys(transfer("S", "S.WKS", 4, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  std::filesystem::rename(t.dir.path() / "S.WKS", t.dir.path() / "data.wks");
+  t.console.keys(transfer("W", "data.wks", 4, 2) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixValues(t, "W"), std::vector<double>{7});
+
+  // Output over it goes into that file; no upper-case twin is made.
+  t.console.keys(transfer("K", "DATA.WKS", 4, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_FALSE(t.dir.exists("DATA.WKS"));
+  t.console.keys(transfer("W", "data.wks", 4, 2) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(test::matrixValues(t, "W"), std::vector<double>{2});
+
+  // A card deck appended to in lower case.
+  t.dir.write("deck.dat", deck1x1("A", " 1.000000000E+00"));
+  t.console.keys(transfer("K", "DECK.DAT", 1, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_EQ(t.dir.read("deck.dat"), deck1x1("A", " 1.000000000E+00") + deck1x1("K", " 2.000000000E+00"));
+  EXPECT_FALSE(t.dir.exists("DECK.DAT"));
+
+  // Two that match: none is opened.
+  t.dir.write("Data.WKS", "other");
+  t.console.keys(transfer("W", "data.wks", 4, 2));
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  EXPECT_EQ(trimmed(t.console.rowText(24)), "SEVERAL FILES MATCH THIS NAME IN OTHER CASES; NONE IS OPENED");
+  EXPECT_EQ(test::matrixValues(t, "W"), std::vector<double>{2});
+  EXPECT_EQ(t.dir.read("Data.WKS"), "other");
+}
+
+TEST(FileManager, ALongFileNameIsWrittenInFull) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "S", 1, 1, {7});
+  t.console.keys(transfer("S", "LONGNAME12.WKS", 4, 1) + "<alt-x>");
+  fileManager(t.wb, 0, makeName(""));
+  EXPECT_TRUE(t.dir.exists("LONGNAME12.WKS"));
+  EXPECT_FALSE(t.dir.exists("LONGNAME12.W"));
+}
+
+TEST(FileManager, DmiOverWithTermsBeyondTheLimitsLeavesTheFileAlone) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "BIG", 1, 2, {1, 1e38});
+  t.dir.write("B.DMI", "EARLIER CARDS\n");
+  t.console.keys(transfer("BIG", "B.DMI", 3, 1, 2));
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  EXPECT_EQ(trimmed(t.console.rowText(24)), "TERMS EXCEED OUTPUT LIMITS");
+  EXPECT_EQ(t.dir.read("B.DMI"), "EARLIER CARDS\n");
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(WorksheetReader, BadFilesGiveTheirErrorAndNeverWriteOutsideTheMatrix) {
     const char* what;
     std::string bytes;
     ReaderError error;
-    bool created;
+    bool claimed;  // storage for the 2 x 2 was claimed (and given back)
   } cases[] = {
       {"empty file", "", ReaderError::PrematureEnd, false},
       {"cut in the first record", bof().substr(0, 5), ReaderError::PrematureEnd, false},
@@ -174,13 +174,10 @@ TEST(WorksheetReader, BadFilesGiveTheirErrorAndNeverWriteOutsideTheMatrix) {
   for (const Case& c : cases) {
     SheetBench b(c.bytes);
     EXPECT_EQ(b.read(), c.error) << c.what;
-    const DirectoryRecord* r = test::matrixRecord(b.t, "W");
-    EXPECT_EQ(r != nullptr, c.created) << c.what;
-    if (r != nullptr) {
-      EXPECT_EQ(r->usedTerms, 0) << c.what;
-      EXPECT_EQ(r->form, 0) << c.what;
-    }
-    EXPECT_TRUE(test::poolUntouchedOutside(b.t, c.created ? 1 : 0)) << c.what;
+    // No half-read matrix is left, and its storage is free again.
+    EXPECT_EQ(test::matrixRecord(b.t, "W"), nullptr) << c.what;
+    EXPECT_EQ(b.t.wb.store.state.highWater, 0) << c.what;
+    EXPECT_TRUE(test::poolUntouchedOutside(b.t, 1, c.claimed ? 4 : 0)) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
 #include "store/matrix_file.h"
+#include "store/residency.h"
 #include "support/store_fixtures.h"
 
 namespace zv {
@@ -211,6 +212,73 @@ TEST_F(ProblemFilesTest, AHangUpKeepsTheProblem) {
   EXPECT_EQ(runMainProgram(run->wb), 129);
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
   EXPECT_TRUE(dir.exists("K.ABC"));
+}
+
+TEST_F(ProblemFilesTest, TheRestartFileIsWrittenAfterTheMatrixFiles) {
+  test::startProblem(*run);
+  test::addMatrix(*run, "N", 1, 1, {3});
+  quitKeeping();
+  // The record of N in ABC.RST was taken after N.ABC had been written.
+  const std::string rst = dir.read("ABC.RST");
+  const std::string record = rst.substr(rst.size() - 4 - 40, 40);
+  EXPECT_EQ(record.substr(0, 8), "N       ");
+  EXPECT_EQ(record.substr(8 + 10, 2), le16(file_state::OnFile));
+}
+
+TEST_F(ProblemFilesTest, StartUpRemovesOnlyThisProblemsUnfinishedWrites) {
+  dir.write("K.ABC", matrixFile("K       "));
+  const char* leftovers[] = {".K.ABC.a1B2c3", ".NEW.ABC.Zz9yX0", ".ABC.RST.q7Hh2k", ".ABC.CMD.000000"};
+  const char* others[] = {".K.XYZ.a1B2c3", ".XYZ.RST.q7Hh2k", ".notes.txt.swp", ".K.ABC.abc", ".K.ABC.a1B2c3~", "K.ABC.a1B2c3"};
+  for (const char* f : leftovers) dir.write(f, "half");
+  for (const char* f : others) dir.write(f, "kept");
+  test::startProblem(*run);
+  for (const char* f : leftovers) EXPECT_FALSE(dir.exists(f)) << f;
+  for (const char* f : others) EXPECT_EQ(dir.read(f), "kept") << f;
+  EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
+}
+
+TEST_F(ProblemFilesTest, AStaleRestartRecordTakesTheShapeOfItsFile) {
+  test::startProblem(*run);
+  test::addMatrix(*run, "A", 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  quitKeeping();
+  // A.ABC is replaced by a 2 x 2 while ABC.RST still says 3 x 3.
+  dir.write("A.ABC", records({"A       ", le32(10187) + le32(120000) + le32(2) + le16(2) + le16(2) + le16(3),
+                              le16(1) + le16(1) + le16(1), test::leDouble(4), le16(2) + le16(2) + le16(1),
+                              test::leDouble(5), std::string(6, '\0')}));
+
+  run = newRun();
+  test::startProblem(*run);
+  const DirectoryRecord& a = run->wb.store.directory.record(1);
+  EXPECT_EQ(a.rows, 2);
+  EXPECT_EQ(a.cols, 2);
+  EXPECT_EQ(a.size, 4);
+  EXPECT_EQ(a.usedTerms, 2);
+  EXPECT_EQ(a.form, 3);
+  EXPECT_EQ(noteRow(5), "Restart record of matrix A disagrees with A.ABC; the file's ");
+  EXPECT_EQ(MemoryConsole::rowOf(run->console.screensAtSleeps().back(), 5).substr(60, 13), "2 x 2 is used");
+  ASSERT_EQ(bringIntoMemory(run->wb, 1, false), LoadResult::Ok);
+  EXPECT_EQ(run->wb.store.pool.at(a.poolIndex + 3), 5.0);
+
+  // The restart file written at the next quit is right: no note the time after.
+  quitKeeping();
+  run = newRun();
+  test::startProblem(*run);
+  EXPECT_EQ(run->wb.store.directory.record(1).size, 4);
+  EXPECT_TRUE(run->console.screensAtSleeps().empty());
+}
+
+TEST_F(ProblemFilesTest, TheRecordOfAMatrixWithoutValuesIsNoDamage) {
+  test::startProblem(*run);
+  test::addMatrix(*run, "K", 1, 1, {1});
+  const int16_t e = test::addMatrix(*run, "E", 1, 1, {0});
+  run->wb.store.directory.record(e) = DirectoryRecord{};  // named, never given values
+  quitKeeping();
+
+  run = newRun();
+  test::startProblem(*run);
+  EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
+  EXPECT_EQ(noteRow(5).substr(0, 55), "Matrix E        No longer in Directory, will be dropped");
+  EXPECT_EQ(noteRow(6).substr(0, 12), std::string(12, ' '));
 }
 
 }  // namespace

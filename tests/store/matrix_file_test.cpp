@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "store/store_services.h"
 #include "support/store_fixtures.h"
 
@@ -72,16 +74,54 @@ TEST_F(MatrixFileTest, ReadBackRestoresValuesAndRecord) {
 }
 
 TEST_F(MatrixFileTest, UndefinedOrMissingMatricesAreReported) {
-  const int16_t slot = test::addMatrix(t, "Z", 2, 2, {0, 0, 0, 0});
-  DirectoryRecord r = t.wb.store.directory.record(slot);
+  DirectoryRecord r;  // a slot that never had values
   EXPECT_FALSE(readMatrixFile(t.wb, makeName("Z"), r, 1));
   ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 24).substr(0, 29), "Matrix Z        is undefined ");
-  r.usedTerms = 1;
+  r.rows = 2;
+  r.cols = 2;
+  r.size = 4;
   EXPECT_FALSE(readMatrixFile(t.wb, makeName("Z"), r, 1));
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[1], 24).substr(0, 48),
             "Matrix Z        does not exist on the directory ");
   EXPECT_EQ(t.row(24), "");
+}
+
+TEST_F(MatrixFileTest, AMatrixOfZerosLoadsAsItsValues) {
+  const int16_t slot = test::addMatrix(t, "Z", 2, 2, {0, 0, 0, 0});
+  ASSERT_TRUE(write(slot));
+  DirectoryRecord r = t.wb.store.directory.record(slot);
+  std::fill_n(t.wb.store.pool.ptr(100), 4, 7.0);
+  ASSERT_TRUE(readMatrixFile(t.wb, makeName("Z"), r, 100));
+  EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(100), t.wb.store.pool.ptr(104)), std::vector<double>(4, 0.0));
+  EXPECT_EQ(r.usedTerms, 0);
+  EXPECT_TRUE(t.console.screensAtSleeps().empty());
+}
+
+TEST_F(MatrixFileTest, TheValuesDecideTheCountsOfALoadedMatrix) {
+  // A header in range that tells the wrong nonzero count and form.
+  t.dir.write("H.ABC", records({"H       ", header(0, 2, 2, 1), le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
+                                le16(2) + le16(1) + le16(2), leDouble(2) + leDouble(1), end()}));
+  DirectoryRecord r;
+  r.rows = 2;
+  r.cols = 2;
+  r.size = 4;
+  ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1));
+  EXPECT_EQ(r.usedTerms, 4);
+  EXPECT_EQ(r.form, matrix_form::Symmetric);
+}
+
+TEST_F(MatrixFileTest, ARunRecordClaimingTwoGigabytesIsDamage) {
+  t.dir.write("G.ABC", records({"G       ", header(1, 2, 2, 2)}) + le32(0x7FFFFFF0));
+  std::filesystem::resize_file(t.dir.path() / "G.ABC", 8 + 8 + 18 + 8 + 4 + uint64_t{0x7FFFFFF0} + 4);
+  DirectoryRecord r;
+  r.rows = 2;
+  r.cols = 2;
+  r.size = 4;
+  r.usedTerms = 1;
+  EXPECT_FALSE(readMatrixFile(t.wb, makeName("G"), r, 1));
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 32),
+            "Matrix G        has a damaged fi");
 }
 
 TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
@@ -103,6 +143,10 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
       {"run with count 0", records({name, head, le16(1) + le16(1) + le16(0), "", end()})},
       {"values shorter than the count", records({name, head, le16(1) + le16(1) + le16(2), leDouble(1), end()})},
       {"header too short", records({name, head.substr(0, 16), end()})},
+      {"negative nonzero count", records({name, header(-5, 2, 2, 2), end()})},
+      {"more nonzeros than elements", records({name, header(5, 2, 2, 2), end()})},
+      {"form 9", records({name, header(1, 2, 2, 9), end()})},
+      {"form 0", records({name, header(1, 2, 2, 0), end()})},
   };
   for (const Case& c : cases) {
     t.dir.write("D.ABC", c.bytes);

@@ -1,0 +1,105 @@
+// A hang-up inside a screen that holds a change not yet committed: the keep path of the main
+// program must find the change committed (or the half-made one cleaned up) and write it.
+#include <gtest/gtest.h>
+
+#include "modules/generation_menu.h"
+#include "shell/main_program.h"
+#include "shell/quit_module.h"
+#include "store/matrix_file.h"
+#include "store/residency.h"
+#include "support/store_fixtures.h"
+
+namespace zv {
+namespace {
+
+class HangUpTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+
+  // One run of the program on the key script, ended by a hang-up after it.
+  void runUntilHangUp(const std::string& script) {
+    test::TestBench t;
+    t.wb.workDir = dir.path();
+    t.console.keys(script).hangUp();
+    EXPECT_EQ(runMainProgram(t.wb), 129) << script;
+  }
+  // A later run: the problem as the next start-up finds it.
+  std::unique_ptr<test::TestBench> nextRun() {
+    auto t = std::make_unique<test::TestBench>();
+    t->wb.workDir = dir.path();
+    test::startProblem(*t);
+    return t;
+  }
+  static std::vector<double> valuesOf(test::TestBench& t, int16_t slot) {
+    EXPECT_EQ(bringIntoMemory(t.wb, slot, false), LoadResult::Ok);
+    const DirectoryRecord& r = t.wb.store.directory.record(slot);
+    return std::vector<double>(t.wb.store.pool.ptr(r.poolIndex), t.wb.store.pool.ptr(r.poolIndex) + r.size);
+  }
+};
+
+TEST_F(HangUpTest, TheElementEditorKeepsWhatWasTyped) {
+  // A 2 x 2 Hilbert matrix A, kept by a hang-up at the main menu.
+  runUntilHangUp("abc<Enter>Enh<Enter>2<Enter>2<Enter>H <alt-x>");
+  ASSERT_TRUE(dir.exists("H.ABC"));
+  runUntilHangUp("abc<Enter>E 7<Enter>");
+  auto t = nextRun();
+  EXPECT_EQ(valuesOf(*t, 1), (std::vector<double>{7, 0.5, 0.5, 1.0 / 3}));
+}
+
+TEST_F(HangUpTest, TheConfigurationFormKeepsWhatWasTyped) {
+  // Equal colours are never taken; the other values typed are.
+  runUntilHangUp("abc<Enter>C0<Enter><Enter>30<Enter><Enter><Right>");
+  {
+    auto t = nextRun();
+    EXPECT_EQ(t->wb.config.letterColour, 7);
+    EXPECT_EQ(t->wb.config.backgroundColour, 0);
+    EXPECT_EQ(t->wb.config.linesPerPage, 30);
+    EXPECT_EQ(t->wb.problem.formFeedChar, '\f');
+  }
+  runUntilHangUp("abc<Enter>C14<Enter>");
+  EXPECT_EQ(nextRun()->wb.config.letterColour, 14);
+}
+
+TEST_F(HangUpTest, AGenerationLeftByAHangUpIsForgotten) {
+  auto t = nextRun();
+  test::addMatrix(*t, "A", 2, 2, {1, 2, 3, 4});
+  const int32_t highWater = t->wb.store.state.highWater;
+
+  // A new matrix sized but not yet filled: its slot and its block are given back.
+  t->console.keys("3<Enter>3<Enter>").hangUp();
+  int16_t slot = 0;
+  EXPECT_THROW(generateMatrix(t->wb, makeName("N"), slot), ConsoleClosed);
+  EXPECT_EQ(t->wb.store.state.matrixCount, 1);
+  EXPECT_EQ(t->wb.store.directory.slot(2).name, MatrixSlot{}.name);
+  EXPECT_EQ(t->wb.store.state.highWater, highWater);
+
+  // A matrix generated over keeps its shape and values; its file is not written over.
+  slot = 1;
+  t->console.keys("3<Enter>3<Enter>").hangUp();
+  EXPECT_THROW(generateMatrix(t->wb, makeName("A"), slot), ConsoleClosed);
+  emergencyQuit(t->wb);
+  auto after = nextRun();
+  ASSERT_EQ(after->wb.store.state.matrixCount, 1);
+  EXPECT_EQ(after->wb.store.directory.record(1).rows, 2);
+  EXPECT_EQ(valuesOf(*after, 1), (std::vector<double>{1, 2, 3, 4}));
+}
+
+TEST_F(HangUpTest, TheFileManagerAskingAboutAnotherNameKeepsTheOldMatrix) {
+  {
+    auto t = nextRun();
+    test::addMatrix(*t, "K", 2, 1, {4, 5});
+    emergencyQuit(t->wb);
+  }
+  dir.write("D.DAT",
+            "       1       1       6       2STIFF   \n       1       1       1\n 3.000000000E+00\n"
+            "       2       1       1\n 0.000000000E+00\n");
+  // INPUT of K from the first matrix of the deck, which is named STIFF: the question whether to
+  // take it is answered by a hang-up.
+  runUntilHangUp("abc<Enter>FK<Enter><Enter>D.DAT<Enter>1<Enter><Enter><Right><Enter><Enter> ");
+  auto t = nextRun();
+  ASSERT_EQ(t->wb.store.state.matrixCount, 1);
+  EXPECT_EQ(valuesOf(*t, 1), (std::vector<double>{4, 5}));
+}
+
+}  // namespace
+}  // namespace zv
