@@ -3,14 +3,14 @@
 // kernels / LAPACK.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "../tests/numeric/lapack.h"
 #include "../tests/numeric/test_matrices.h"
@@ -112,6 +112,38 @@ void symmetricKernels(benchmark::State& state, bool positiveDefinite) {
   state.SetLabel(std::to_string(sweeps) + " sweeps");
 }
 
+// The symmetric path as it was before its fallback ran on the band: after the sweep limit, the
+// general shifted QR iteration on the whole reduced array. Kept here to show what the band
+// iteration saves, beside the same LAPACK run.
+int32_t previousHouseholderPath(int32_t n, double* a, double* d, double* e) {
+  zv::tridiagonalise(n, a, n, d, e);
+  const int32_t sweeps = zv::tridiagonalEigenvalues(n, d, e);
+  if (sweeps < 1000) return sweeps;
+  double offDiagonal = 0.0, magnitude = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    offDiagonal += e[i];
+    magnitude += std::abs(d[i]);
+  }
+  if (offDiagonal <= magnitude / 1.0E6) return sweeps;
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i < n; ++i)
+      if (i > j + 1 || j > i + 1) a[j * n + i] = 0.0;
+  zv::hessenbergEigenvalues(n, a, n, d);
+  return sweeps;
+}
+
+void symmetricPreviousKernels(benchmark::State& state, bool positiveDefinite) {
+  const auto a = matrixOf(positiveDefinite ? Kind::positiveDefinite : Kind::symmetric);
+  std::vector<double> work(a.size()), d(kOrder), e(kOrder);
+  int32_t sweeps = 0;
+  for (auto _ : state) {
+    work = a;
+    sweeps = previousHouseholderPath(kOrder, work.data(), d.data(), e.data());
+    benchmark::DoNotOptimize(d.data());
+  }
+  state.SetLabel(std::to_string(sweeps) + " sweeps");
+}
+
 void symmetricLapack(benchmark::State& state, bool positiveDefinite) {
   const auto a = matrixOf(positiveDefinite ? Kind::positiveDefinite : Kind::symmetric);
   const int n = kOrder, lwork = 66 * kOrder;
@@ -189,6 +221,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("symmetric eigenvalues (definite)/lapack", symmetricLapack, true);
   benchmark::RegisterBenchmark("symmetric eigenvalues (indefinite)/kernels", symmetricKernels, false);
   benchmark::RegisterBenchmark("symmetric eigenvalues (indefinite)/lapack", symmetricLapack, false);
+  benchmark::RegisterBenchmark("symmetric (definite), previous fallback/kernels", symmetricPreviousKernels, true);
+  benchmark::RegisterBenchmark("symmetric (definite), previous fallback/lapack", symmetricLapack, true);
+  benchmark::RegisterBenchmark("symmetric (indefinite), previous fallback/kernels", symmetricPreviousKernels, false);
+  benchmark::RegisterBenchmark("symmetric (indefinite), previous fallback/lapack", symmetricLapack, false);
   benchmark::RegisterBenchmark("general eigenvalues/kernels", generalKernels);
   benchmark::RegisterBenchmark("general eigenvalues/lapack", generalLapack);
   benchmark::Initialize(&argc, argv);

@@ -7,6 +7,8 @@
 #include "exchange/file_manager.h"
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
+#include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -82,8 +84,7 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
     if (count < 0) return kDamaged;
     if (j == h.cols + 1) return readValues(deck, count, nullptr) ? ReaderError::None : kDamaged;
     if (j < 1 || j > h.cols) return kDamaged;
-    double* columnValues =
-        values == nullptr ? nullptr : values + static_cast<size_t>(j - 1) * static_cast<size_t>(h.rows);
+    double* columnValues = values == nullptr ? nullptr : ColumnMajor(values, h.rows, h.cols).column(j);
     if (first > 0) {
       if (count > h.rows - first + 1) return kDamaged;
       if (!readValues(deck, count, columnValues == nullptr ? nullptr : columnValues + first - 1)) return kDamaged;
@@ -111,7 +112,7 @@ bool confirmOtherName(Workbench& wb, const MatrixName& externalName, const Matri
   Screen& s = wb.screen;
   const FieldResult answer =
       s.promptField(field::Text, 24, 0, formatLine(question, {nameView(externalName), nameView(fileName)}), ' ',
-                    s.background(), s.letter(), kFileManagerHelpTopic);
+                    s.background(), s.letter(), help_topic::FileManager);
   const bool yes = !answer.aborted && answer.intValue > 0 && s.inputLine.at(1) == 'Y';
   s.showText(kScreenCols, 24, 0, s.letter(), s.background(), " ");
   return yes;

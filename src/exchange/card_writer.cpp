@@ -6,6 +6,7 @@
 
 #include "exchange/card_deck.h"
 #include "format/formatter.h"
+#include "store/column_major.h"
 
 namespace zv {
 
@@ -63,7 +64,7 @@ bool writeCardDeck(TextFile& out, const MatrixName& name, const double* values, 
   DeckWriter deck(out);
   deck.matrixHeader(cols, rows, formCode(values, rows, cols), name);
   for (int32_t j = 1; j <= cols; ++j) {
-    const double* column = values + static_cast<size_t>(j - 1) * static_cast<size_t>(rows);
+    const double* column = ColumnMajor(values, rows, cols).column(j);
     int32_t nonzero = 0, first = 0, last = 0;
     for (int32_t i = 1; i <= rows; ++i) {
       if (column[i - 1] == 0.0) continue;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format/formatter.h"
+#include "store/column_major.h"
 
 namespace zv {
 
@@ -107,7 +108,7 @@ DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, 
     return DmiResult::WriteFailed;
   Card card(out);
   for (int16_t j = 1; j <= cols; ++j) {
-    const double* column = values + static_cast<size_t>(j - 1) * static_cast<size_t>(rows);
+    const double* column = ColumnMajor(values, rows, cols).column(j);
     bool started = false;
     bool afterZero = true;  // the next nonzero value needs its row number first
     for (int16_t i = 1; i <= rows; ++i) {

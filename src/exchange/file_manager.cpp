@@ -13,8 +13,10 @@
 #include "format/formatter.h"
 #include "platform/keys.h"
 #include "platform/work_directory.h"
+#include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -56,7 +58,7 @@ bool isBlank(std::span<const char> text) {
 // A name a matrix read from a file can take: one that can name its file, and not one of the
 // command language's scratch matrices.
 bool isNewMatrixName(const MatrixName& name) {
-  return isNameText(trimRight(nameView(name))) && !(name[0] == 'M' && name[1] == '$');
+  return isNameText(trimRight(nameView(name))) && !isScratchName(nameView(name));
 }
 
 class FileManagerForm {
@@ -76,7 +78,7 @@ class FileManagerForm {
       s_.setCursor(2 * field, kValueColumn);
       char ch = 0;
       int16_t code = 0;
-      const KeyOutcome outcome = s_.readKey(ch, code, kFileManagerHelpTopic);
+      const KeyOutcome outcome = s_.readKey(ch, code, help_topic::FileManager);
       if (outcome == KeyOutcome::Abort) break;
       if (outcome == KeyOutcome::Special) {
         if ((code == key::Left || code == key::Right) && field >= MatrixFormat) {
@@ -116,14 +118,14 @@ class FileManagerForm {
   FieldResult edit(int field, char first) {
     const int row = 2 * field;
     const int16_t width = kEditWidth[static_cast<size_t>(field - 1)];
-    s_.promptField(field::Clear, row, kValueColumn, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic,
+    s_.promptField(field::Clear, row, kValueColumn, "", ' ', s_.letter(), s_.background(), help_topic::FileManager,
                    static_cast<int16_t>(-width));
     const int mode = field == Position ? field::IntegerNoPrompt : field::TextNoPrompt;
     const FieldResult typed =
-        s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(), kFileManagerHelpTopic);
+        s_.promptField(mode, row, kValueColumn - 1, "", first, s_.letter(), s_.background(), help_topic::FileManager);
     if (typed.aborted) return typed;
     // What was typed beyond the field's width is not part of the value: it goes from the screen.
-    s_.promptField(field::Clear, row, kValueColumn - 1, "", ' ', s_.letter(), s_.background(), kFileManagerHelpTopic);
+    s_.promptField(field::Clear, row, kValueColumn - 1, "", ' ', s_.letter(), s_.background(), help_topic::FileManager);
     if (field == Position) {
       form_.position = fitPosition(typed.intValue);
       return typed;

@@ -10,8 +10,6 @@ namespace zv {
 
 struct Workbench;
 
-inline constexpr int kFileManagerHelpTopic = 7;
-
 // Runs the form until the user presses alt-x; an exchange file still open is closed then. mode 0:
 // started from the main menu. A nonzero mode comes from the command language with the matrix
 // `name`, which fills the internal and external name; mode 1 then selects input.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "numeric/statistics.h"
+#include "modules/statistics_screens.h"
 #include "store/directory_record.h"
 
 namespace zv {
@@ -14,11 +14,11 @@ namespace zv {
 struct Workbench;
 
 // Status (summaryListing), Mag. (magnitudeMap) and Pop. (populationMap) are the statistics
-// screens of numeric/statistics.h.
+// screens of modules/statistics_screens.h.
 
 // Row (kind 1), Column (2) or Full (3): the matrix printed to the problem's listing file.
-void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows,
-                 int16_t cols, const DirectoryRecord& record);
+void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                 const DirectoryRecord& record);
 
 // Bar: rows, columns or the diagonal plotted as a text-mode bar chart.
 void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols);

@@ -10,7 +10,9 @@
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
 #include "shell/screen/choice_list.h"
+#include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -18,21 +20,20 @@ namespace zv {
 
 namespace {
 
-constexpr int kDisplayHelp = 2;
 constexpr int kItemColumn = 72;
 constexpr int kHeadingColumn = 71;
 
 enum Item : int16_t { Display = 1, Status, Erase, Row, Column, Full, Bar, Magnitude, Population };
 
 constexpr std::array<ChoiceEntry, 9> kItems = {{{"Display%", 1},
-                                              {"Status%", 2},
-                                              {"Erase%", 3},
-                                              {"Row%", 6},
-                                              {"Column%", 7},
-                                              {"Full%", 8},
-                                              {"Bar%", 11},
-                                              {"Mag.%", 12},
-                                              {"Pop.%", 13}}};
+                                                {"Status%", 2},
+                                                {"Erase%", 3},
+                                                {"Row%", 6},
+                                                {"Column%", 7},
+                                                {"Full%", 8},
+                                                {"Bar%", 11},
+                                                {"Mag.%", 12},
+                                                {"Pop.%", 13}}};
 
 struct Heading {
   std::string_view text;
@@ -53,7 +54,7 @@ class DisplayModule {
       placeCursor();
       char ch = 0;
       int16_t code = 0;
-      const KeyOutcome outcome = s_.readKey(ch, code, kDisplayHelp);
+      const KeyOutcome outcome = s_.readKey(ch, code, help_topic::Display);
       if (outcome == KeyOutcome::Abort) return;
       if (outcome == KeyOutcome::Special) {
         moveSelection(code);

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "modules/element_editor.h"
+#include "modules/generation_menu.h"
 #include "modules/matrix_grid.h"
-#include "numeric/generation.h"
 #include "platform/keys.h"
 #include "shell/screen/choice_list.h"
+#include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -17,7 +19,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kEditHelp = 9;
 constexpr int kOptionColumn = 72;
 constexpr int kMessageRow = 24;
 
@@ -42,7 +43,7 @@ class EditModule {
       placeCursor();
       char ch = 0;
       int16_t code = 0;
-      const KeyOutcome outcome = s_.readKey(ch, code, kEditHelp);
+      const KeyOutcome outcome = s_.readKey(ch, code, help_topic::Edit);
       if (outcome == KeyOutcome::Abort) return EditOutcome::BackToMenu;
       if (outcome == KeyOutcome::Special) {
         moveSelection(code);
@@ -109,9 +110,9 @@ class EditModule {
     for (;;) {
       s_.beep();
       const FieldResult f =
-          s_.promptField(field::Text, kMessageRow, 0, "Enter the Matrix Name :%", ' ', fg, bg, kEditHelp);
+          s_.promptField(field::Text, kMessageRow, 0, "Enter the Matrix Name :%", ' ', fg, bg, help_topic::Edit);
       if (f.aborted) break;
-      s_.promptField(field::Clear, kMessageRow, 0, "", ' ', fg, bg, kEditHelp);
+      s_.promptField(field::Clear, kMessageRow, 0, "", ' ', fg, bg, help_topic::Edit);
       std::string_view typed = s_.inputLine.first(f.intValue);
       while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
       typed = trimRight(typed);

@@ -1,5 +1,6 @@
 #include "modules/element_editor.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <utility>
@@ -7,6 +8,8 @@
 #include "format/formatter.h"
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -15,7 +18,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kEditorHelp = 5;
 constexpr int kFactorRow = 23;
 constexpr int kBlockColumn = 30;
 constexpr int kMessageRow = 24;
@@ -53,12 +55,12 @@ class ElementEditor {
       char ch = 0;
       int16_t code = carried;
       KeyOutcome outcome = KeyOutcome::Special;
-      if (carried == 0) outcome = s_.readKey(ch, code, kEditorHelp);
+      if (carried == 0) outcome = s_.readKey(ch, code, help_topic::ElementEditor);
       carried = 0;
       if (outcome == KeyOutcome::Abort) break;
       if (outcome == KeyOutcome::Character) {
         carried = enterValue(ch);
-      } else if (!view_.move(code, kEditorHelp)) {
+      } else if (!view_.move(code, help_topic::ElementEditor)) {
         editKey(code);
       }
     }
@@ -66,9 +68,7 @@ class ElementEditor {
   }
 
  private:
-  double& at(int32_t i, int32_t j) {
-    return values_[static_cast<size_t>(j - 1) * static_cast<size_t>(rows_) + static_cast<size_t>(i - 1)];
-  }
+  double& at(int32_t i, int32_t j) { return ColumnMajor(values_, rows_, cols_)(i, j); }
 
   void showFactor() {
     static const Format kFactor("('FACTOR =',1PE12.4,'%')");
@@ -87,10 +87,10 @@ class ElementEditor {
     static const Format kPrompt("(A8,'[',I5,',',I5,']=%')");
     const std::string prompt =
         squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
-    const FieldResult f =
-        s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(), kEditorHelp);
+    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(),
+                                         help_topic::ElementEditor);
     if (f.aborted) return 0;
-    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), help_topic::ElementEditor);
     at(view_.elementRow(), view_.elementColumn()) = f.realValue;
     lastValue_ = f.realValue;
     changed_ = true;
@@ -98,37 +98,43 @@ class ElementEditor {
     return f.endKey == key::Enter ? int16_t{0} : f.endKey;
   }
 
+  // One editing key: the key, what it does, and the member that does it.
+  struct EditKey {
+    int16_t code;
+    const char* what;
+    void (ElementEditor::*run)();
+  };
+  static const std::array<EditKey, 7> kEditKeys;
+
+  // Carries out an editing key of kEditKeys; any other key does nothing.
   void editKey(int16_t code) {
-    switch (code) {
-      case key::AltA:
-        apply([this](double v) { return factor_ + v; });
-        break;
-      case key::AltS:
-        apply([this](double v) { return v - factor_; });
-        break;
-      case key::AltM:
-        apply([this](double v) { return factor_ * v; });
-        break;
-      case key::AltD:
-        if (factor_ != 0.0) apply([this](double v) { return v / factor_; });
-        break;
-      case key::AltC:
-        if (blockDefined_) {
-          copyBlock();
-        } else {
-          at(view_.elementRow(), view_.elementColumn()) = lastValue_;
-          changed_ = true;
-          view_.showElement();
-        }
-        break;
-      case key::AltF:
-        enterFactor();
-        break;
-      case key::AltK:
-        mark();
-        break;
-      default:
-        break;
+    for (const EditKey& k : kEditKeys) {
+      if (k.code == code) {
+        (this->*k.run)();
+        return;
+      }
+    }
+  }
+
+  void addFactor() {
+    apply([this](double v) { return factor_ + v; });
+  }
+  void subtractFactor() {
+    apply([this](double v) { return v - factor_; });
+  }
+  void multiplyByFactor() {
+    apply([this](double v) { return factor_ * v; });
+  }
+  void divideByFactor() {
+    if (factor_ != 0.0) apply([this](double v) { return v / factor_; });
+  }
+  void copy() {
+    if (blockDefined_) {
+      copyBlock();
+    } else {
+      at(view_.elementRow(), view_.elementColumn()) = lastValue_;
+      changed_ = true;
+      view_.showElement();
     }
   }
 
@@ -165,10 +171,10 @@ class ElementEditor {
   }
 
   void enterFactor() {
-    const FieldResult f =
-        s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(), s_.background(), kEditorHelp);
+    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, "Enter FACTOR =%", ' ', s_.letter(),
+                                         s_.background(), help_topic::ElementEditor);
     if (f.aborted) return;
-    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), kEditorHelp);
+    s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), help_topic::ElementEditor);
     factor_ = f.realValue;
     showFactor();
   }
@@ -212,6 +218,17 @@ class ElementEditor {
   bool blockDefined_ = false;
   bool changed_ = false;
 };
+
+// The editing keys, written once (the movement keys are the page view's).
+const std::array<ElementEditor::EditKey, 7> ElementEditor::kEditKeys = {{
+    {key::AltA, "adds the factor to the block, or to the element", &ElementEditor::addFactor},
+    {key::AltS, "subtracts the factor from the block, or from the element", &ElementEditor::subtractFactor},
+    {key::AltM, "multiplies the block, or the element, by the factor", &ElementEditor::multiplyByFactor},
+    {key::AltD, "divides the block, or the element, by the factor unless it is zero", &ElementEditor::divideByFactor},
+    {key::AltC, "copies the block to the cursor, or the last value typed to the element", &ElementEditor::copy},
+    {key::AltF, "asks for a new factor", &ElementEditor::enterFactor},
+    {key::AltK, "sets the first mark, the second mark, or clears both", &ElementEditor::mark},
+}};
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -14,7 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPageViewHelp = 3;
 constexpr int kMessageRow = 24;
 
 // The first row (or column) of the window for the requested one: as close as a full page allows.
@@ -30,9 +31,7 @@ MatrixPageView::MatrixPageView(Workbench& wb, const MatrixName& name, const doub
                                const DirectoryRecord& record)
     : wb_(wb), s_(wb.screen), name_(name), values_(values), rows_(rows), cols_(cols), record_(record) {}
 
-double MatrixPageView::value(int32_t i, int32_t j) const {
-  return values_[static_cast<size_t>(j - 1) * static_cast<size_t>(rows_) + static_cast<size_t>(i - 1)];
-}
+double MatrixPageView::value(int32_t i, int32_t j) const { return ColumnMajor(values_, rows_, cols_)(i, j); }
 
 void MatrixPageView::open() {
   s_.clearScreen(s_.letter(), s_.background());
@@ -123,83 +122,107 @@ void MatrixPageView::goToElement(int helpTopic) {
   showPage(clampInto(row.intValue, 1, rows_), clampInto(column.intValue, 1, cols_));
 }
 
+// The movement keys, written once: the key, what it does, and the member that does it.
+const std::array<MatrixPageView::MovementKey, 13> MatrixPageView::kMovementKeys = {{
+    {key::Up, "one row up; on the top row the page scrolls down by a row", &MatrixPageView::rowUp},
+    {key::Down, "one row down; on the bottom row the page scrolls up by a row", &MatrixPageView::rowDown},
+    {key::Left, "one column left; in the first column the page moves by a column", &MatrixPageView::columnLeft},
+    {key::Right, "one column right; in the last column the page moves by a column", &MatrixPageView::columnRight},
+    {key::PgUp, "the page of rows above", &MatrixPageView::pageUp},
+    {key::PgDn, "the page of rows below", &MatrixPageView::pageDown},
+    {key::CtrlLeft, "the page of columns to the left", &MatrixPageView::pageLeft},
+    {key::CtrlRight, "the page of columns to the right", &MatrixPageView::pageRight},
+    {key::Home, "element (1, 1)", &MatrixPageView::firstElement},
+    {key::End, "the last element", &MatrixPageView::lastElement},
+    {key::CtrlHome, "the top-left cell of the page", &MatrixPageView::pageTopLeft},
+    {key::CtrlEnd, "the bottom-right cell of the page", &MatrixPageView::pageBottomRight},
+    {key::AltG, "asks for a row and a column and goes to that element", &MatrixPageView::goToElement},
+}};
+
 bool MatrixPageView::move(int16_t code, int helpTopic) {
-  const int fg = s_.letter();
-  const int bg = s_.background();
-  const int windowBottom = kTopRow + kPageRows - 1;
-  switch (code) {
-    case key::Up:
-      if (cursorRow_ > kTopRow) {
-        --cursorRow_;
-      } else if (firstRow_ > 1) {
-        // One line of the terminal scrolls instead of the page being drawn again.
-        s_.scrollWindow(0, 1, fg, bg, kTopRow, 0, windowBottom, kScreenCols - 1);
-        --firstRow_;
-        drawDataRow(kTopRow, firstRow_);
-      }
+  for (const MovementKey& k : kMovementKeys) {
+    if (k.code == code) {
+      (this->*k.run)(helpTopic);
       return true;
-    case key::Down:
-      if (cursorRow_ < bottomRow()) {
-        ++cursorRow_;
-      } else if (lastRow() < rows_) {
-        s_.scrollWindow(1, 1, fg, bg, kTopRow, 0, windowBottom, kScreenCols - 1);
-        ++firstRow_;
-        drawDataRow(bottomRow(), lastRow());
-      }
-      return true;
-    case key::Left:
-      if (cursorSlot_ > 1) {
-        --cursorSlot_;
-      } else if (firstColumn_ > 1) {
-        keepCursor_ = true;
-        showPage(firstRow_, firstColumn_ - 1);
-      }
-      return true;
-    case key::Right:
-      if (cursorSlot_ < shownColumns_) {
-        ++cursorSlot_;
-      } else if (lastColumn() < cols_) {
-        keepCursor_ = true;
-        showPage(firstRow_, firstColumn_ + 1);
-      }
-      return true;
-    case key::PgUp:
-      if (firstRow_ > 1) showPage(firstRow_ - kPageRows, firstColumn_);
-      return true;
-    case key::PgDn:
-      if (lastRow() < rows_) showPage(firstRow_ + kPageRows, firstColumn_);
-      return true;
-    case key::CtrlLeft:
-      if (firstColumn_ > 1) showPage(firstRow_, firstColumn_ - kPageColumns);
-      return true;
-    case key::CtrlRight:
-      if (lastColumn() < cols_) showPage(firstRow_, firstColumn_ + kPageColumns);
-      return true;
-    case key::Home:
-      if (firstRow_ == 1 && firstColumn_ == 1) {
-        cursorRow_ = kTopRow;
-        cursorSlot_ = 1;
-      } else {
-        showPage(1, 1);
-      }
-      return true;
-    case key::End:
-      showPage(rows_, cols_);
-      return true;
-    case key::CtrlHome:
-      cursorRow_ = kTopRow;
-      cursorSlot_ = 1;
-      return true;
-    case key::CtrlEnd:
-      cursorRow_ = bottomRow();
-      cursorSlot_ = shownColumns_;
-      return true;
-    case key::AltG:
-      goToElement(helpTopic);
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
+}
+
+void MatrixPageView::rowUp(int) {
+  if (cursorRow_ > kTopRow) {
+    --cursorRow_;
+  } else if (firstRow_ > 1) {
+    // One line of the terminal scrolls instead of the page being drawn again.
+    s_.scrollWindow(0, 1, s_.letter(), s_.background(), kTopRow, 0, windowBottom(), kScreenCols - 1);
+    --firstRow_;
+    drawDataRow(kTopRow, firstRow_);
+  }
+}
+
+void MatrixPageView::rowDown(int) {
+  if (cursorRow_ < bottomRow()) {
+    ++cursorRow_;
+  } else if (lastRow() < rows_) {
+    s_.scrollWindow(1, 1, s_.letter(), s_.background(), kTopRow, 0, windowBottom(), kScreenCols - 1);
+    ++firstRow_;
+    drawDataRow(bottomRow(), lastRow());
+  }
+}
+
+void MatrixPageView::columnLeft(int) {
+  if (cursorSlot_ > 1) {
+    --cursorSlot_;
+  } else if (firstColumn_ > 1) {
+    keepCursor_ = true;
+    showPage(firstRow_, firstColumn_ - 1);
+  }
+}
+
+void MatrixPageView::columnRight(int) {
+  if (cursorSlot_ < shownColumns_) {
+    ++cursorSlot_;
+  } else if (lastColumn() < cols_) {
+    keepCursor_ = true;
+    showPage(firstRow_, firstColumn_ + 1);
+  }
+}
+
+void MatrixPageView::pageUp(int) {
+  if (firstRow_ > 1) showPage(firstRow_ - kPageRows, firstColumn_);
+}
+
+void MatrixPageView::pageDown(int) {
+  if (lastRow() < rows_) showPage(firstRow_ + kPageRows, firstColumn_);
+}
+
+void MatrixPageView::pageLeft(int) {
+  if (firstColumn_ > 1) showPage(firstRow_, firstColumn_ - kPageColumns);
+}
+
+void MatrixPageView::pageRight(int) {
+  if (lastColumn() < cols_) showPage(firstRow_, firstColumn_ + kPageColumns);
+}
+
+void MatrixPageView::firstElement(int) {
+  if (firstRow_ == 1 && firstColumn_ == 1) {
+    cursorRow_ = kTopRow;
+    cursorSlot_ = 1;
+  } else {
+    showPage(1, 1);
+  }
+}
+
+void MatrixPageView::lastElement(int) { showPage(rows_, cols_); }
+
+void MatrixPageView::pageTopLeft(int) {
+  cursorRow_ = kTopRow;
+  cursorSlot_ = 1;
+}
+
+void MatrixPageView::pageBottomRight(int) {
+  cursorRow_ = bottomRow();
+  cursorSlot_ = shownColumns_;
 }
 
 void showNoMatrixData(Workbench& wb) { wb.screen.flashMessage(12, 25, "NO MATRIX DATA AVAILABLE%", 3); }
@@ -217,7 +240,7 @@ void matrixPageView(Workbench& wb, const MatrixName& name, const double* values,
     view.placeCursor();
     char ch = 0;
     int16_t code = 0;
-    const KeyOutcome outcome = s.readKey(ch, code, kPageViewHelp);
+    const KeyOutcome outcome = s.readKey(ch, code, help_topic::PageView);
     if (outcome == KeyOutcome::Abort) return;
     if (outcome != KeyOutcome::Special) continue;
     if (code == key::F1) {
@@ -225,7 +248,7 @@ void matrixPageView(Workbench& wb, const MatrixName& name, const double* values,
     } else if (code == key::F2) {
       view.showColumnSum();
     } else {
-      view.move(code, kPageViewHelp);
+      view.move(code, help_topic::PageView);
     }
   }
 }

@@ -3,6 +3,7 @@
 // moved over the matrix with the arrow and page keys. The Display module shows matrices through
 // it; the element editor adds editing keys to the same view.
 
+#include <array>
 #include <cstdint>
 
 #include "store/directory_record.h"
@@ -30,8 +31,8 @@ class MatrixPageView {
   void showPage(int32_t firstRow, int32_t firstColumn);
   // The data rows of the same page again, the cursor on the page's top-left cell.
   void redrawInPlace();
-  // Carries out a movement key (arrows, pages, Home, End, their ctrl forms, alt-G); false when the
-  // key is none of them.
+  // Carries out a movement key of kMovementKeys (arrows, pages, Home, End, their ctrl forms,
+  // alt-G); false when the key is none of them.
   bool move(int16_t code, int helpTopic);
   void placeCursor();
 
@@ -51,6 +52,28 @@ class MatrixPageView {
   int32_t lastColumn() const { return firstColumn_ + shownColumns_ - 1; }
   void drawHeader();
   void drawDataRow(int screenRow, int32_t row);
+  int windowBottom() const { return kTopRow + kPageRows - 1; }
+
+  // One movement key: the key, what it does, and the member that does it (the help topic is for
+  // the prompts of alt-G).
+  struct MovementKey {
+    int16_t code;
+    const char* what;
+    void (MatrixPageView::*run)(int helpTopic);
+  };
+  static const std::array<MovementKey, 13> kMovementKeys;
+  void rowUp(int helpTopic);
+  void rowDown(int helpTopic);
+  void columnLeft(int helpTopic);
+  void columnRight(int helpTopic);
+  void pageUp(int helpTopic);
+  void pageDown(int helpTopic);
+  void pageLeft(int helpTopic);
+  void pageRight(int helpTopic);
+  void firstElement(int helpTopic);
+  void lastElement(int helpTopic);
+  void pageTopLeft(int helpTopic);
+  void pageBottomRight(int helpTopic);
   void goToElement(int helpTopic);
 
   Workbench& wb_;

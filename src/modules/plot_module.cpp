@@ -11,14 +11,14 @@
 #include "modules/plot_scale.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int kPlotHelp = 14;
 
 constexpr int kFieldCount = 10;
 
@@ -58,11 +58,8 @@ struct Plotted {
   const double* values;
   int16_t rows, cols;
 
-  double at(int i, int j) const {
-    return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
-  }
+  double at(int i, int j) const { return ColumnMajor(values, rows, cols)(i, j); }
 };
-
 
 int16_t upperLimit(int field, const Plotted& m) {
   switch (field) {
@@ -180,7 +177,7 @@ int enterValue(Screen& s, PlotForm& form, const Plotted& m, char first) {
   }
   s.showText(5, at.row, at.column, s.letter(), s.background(), " ");
   const FieldResult r =
-      s.promptField(field::IntegerNoPrompt, at.row, at.column, "", first, s.background(), s.letter(), kPlotHelp);
+      s.promptField(field::IntegerNoPrompt, at.row, at.column, "", first, s.background(), s.letter(), help_topic::Plot);
   if (!r.aborted) {
     if (!form.menuActive) {
       fieldValue(form, form.current) = std::min(r.intValue, upperLimit(form.current, m));
@@ -459,7 +456,7 @@ void plotModule(Workbench& wb, const MatrixName& name, const double* values, int
     placeCursor(s, form);
     char ch = 0;
     int16_t code = 0;
-    const KeyOutcome outcome = s.readKey(ch, code, kPlotHelp);
+    const KeyOutcome outcome = s.readKey(ch, code, help_topic::Plot);
     if (outcome == KeyOutcome::Abort) return;
     if (outcome == KeyOutcome::Special) {
       formKey(s, form, code);
@@ -467,7 +464,7 @@ void plotModule(Workbench& wb, const MatrixName& name, const double* values, int
     }
     if (ch == ' ') {
       Chart(s, form, m).draw();
-      if (s.readKey(ch, code, kPlotHelp) == KeyOutcome::Abort) return;
+      if (s.readKey(ch, code, help_topic::Plot) == KeyOutcome::Abort) return;
       drawForm(s, form);
       continue;
     }

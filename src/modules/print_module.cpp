@@ -6,6 +6,7 @@
 #include "modules/display_items.h"
 #include "platform/text_file.h"
 #include "shell/screen/text_tools.h"
+#include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
 
@@ -85,8 +86,7 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t i = byRow ? k : j;
       const int32_t c = byRow ? j : k;
-      v[static_cast<size_t>(j - 1)] =
-          values[static_cast<size_t>(c - 1) * static_cast<size_t>(rows) + static_cast<size_t>(i - 1)];
+      v[static_cast<size_t>(j - 1)] = ColumnMajor(values, rows, cols)(i, c);
     }
     const bool null = std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
     out.startBlock();
@@ -113,7 +113,7 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
 
 bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const double* values, int16_t rows,
                  int16_t cols, const DirectoryRecord& record) {
-  const auto fileName = buildFileName(wb.problem.pid(), 3, "OUT");
+  const auto fileName = problemFileName(wb.problem, ProblemFile::Listing);
   if (!fileName) {
     wb.screen.flashMessage(24, 0, "Cannot write the print file: the problem id makes no file name%", kMessageSeconds);
     return false;
@@ -121,7 +121,7 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
   const std::vector<std::string> lines =
       printListing(wb.config, wb.problem.formFeedChar, kind, name, values, rows, cols, record);
   // Listings of one run follow each other; the first of a run replaces those of earlier runs.
-  const bool append = wb.problem.fileFlags[problem_file::Listing] == 'Y' && wb.store.state.printFileStarted != 0;
+  const bool append = wb.problem.fileFlag(ProblemFile::Listing) == 'Y' && wb.store.state.printFileStarted != 0;
   TextFile file;
   const bool opened = append ? file.openForAppend(wb.workDir / *fileName) : file.create(wb.workDir / *fileName);
   if (!opened) {
@@ -129,7 +129,7 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
     return false;
   }
   wb.store.state.printFileStarted = 1;
-  wb.problem.fileFlags[problem_file::Listing] = 'Y';
+  wb.problem.fileFlag(ProblemFile::Listing) = 'Y';
   bool ok = true;
   for (const std::string& line : lines) ok = ok && file.writeLine(line);
   ok = file.close() && ok;

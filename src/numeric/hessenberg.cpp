@@ -48,10 +48,9 @@ double scaleToUnitMax(int32_t n, double* aBase, int32_t lda) {
   return s;
 }
 
-int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrBase) {
+int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrBase, int32_t iterationLimit) {
   Matrix1<double> h(hBase, ldh);
   Vector1<double> wr(wrBase);
-  constexpr int32_t iterationLimit = 30;
 
   double norm = 0.0;
   for (int32_t i = 1; i <= n; ++i)
@@ -191,10 +190,10 @@ int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrB
   return 0;
 }
 
-int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wrBase, double* w) {
+int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wrBase, double* w, int32_t iterationLimit) {
   hessenbergReduce(a, lda, n, wrBase, w);
   const double s = scaleToUnitMax(n, a, lda);
-  const int32_t unresolved = hessenbergEigenvalues(n, a, lda, wrBase);
+  const int32_t unresolved = hessenbergEigenvalues(n, a, lda, wrBase, iterationLimit);
   const double unscale = 1.0 / s;
   for (int32_t i = 0; i < n; ++i) wrBase[i] *= unscale;
   return unresolved;

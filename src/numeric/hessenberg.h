@@ -10,6 +10,9 @@
 
 namespace zv {
 
+// Iterations the QR iteration spends on one eigenvalue before it gives up.
+inline constexpr int32_t kHessenbergIterationLimit = 30;
+
 // A := an upper Hessenberg matrix similar to A, by reflectors on rows and columns k+1..n,
 // k = 1..n-2; elements below the subdiagonal are set to exactly 0 at the end.
 //   a  in/out  n x n, leading dimension lda.
@@ -25,15 +28,19 @@ double scaleToUnitMax(int32_t n, double* a, int32_t lda);
 //   h   in/out  n x n, leading dimension ldh; destroyed.
 //   wr  out     n reals: eigenvalue real parts (a complex pair gives its real part twice),
 //               each found eigenvalue in the position where the iteration isolated it.
-// Returns 0 when every eigenvalue was found. When one needs more than 30 iterations the
-// routine stops and returns en > 0: wr(1..en) keep what they held on entry.
-int32_t hessenbergEigenvalues(int32_t n, double* h, int32_t ldh, double* wr);
+//   iterationLimit  in  iterations allowed per eigenvalue (the exceptional shifts come at 10
+//                       and 20 whatever the limit).
+// Returns 0 when every eigenvalue was found. When one needs more than iterationLimit iterations
+// the routine stops and returns en > 0: wr(1..en) keep what they held on entry.
+int32_t hessenbergEigenvalues(int32_t n, double* h, int32_t ldh, double* wr,
+                              int32_t iterationLimit = kHessenbergIterationLimit);
 
 // The whole general path: hessenbergReduce (wr serving as the reflector), scaleToUnitMax,
 // hessenbergEigenvalues, then every wr(i) multiplied by 1 / s to undo the scaling.
 //   a   in/out  n x n, leading dimension lda; destroyed.
 //   wr  out     n reals, the eigenvalues.     w  scratch n reals.
-// Returns what hessenbergEigenvalues returned.
-int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wr, double* w);
+// Returns what hessenbergEigenvalues returned; positions 1..en then hold left-over values.
+int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wr, double* w,
+                       int32_t iterationLimit = kHessenbergIterationLimit);
 
 }  // namespace zv

@@ -1,18 +1,14 @@
 #pragma once
-// The statistics screens of the Display module: the summary listing of all matrices, and the
-// population and magnitude maps of one matrix. Each draws, waits for a key and returns; the
-// Display module redraws its own screen afterwards.
+// The arithmetic of the statistics screens: how a map cuts a matrix into blocks, the density of a
+// matrix and the shade and colour levels of its blocks. The screens themselves are
+// modules/statistics_screens.h.
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <string>
 
 #include "store/directory_record.h"
 
 namespace zv {
-
-struct Workbench;
 
 // How a map cuts a matrix into at most 20 x 20 blocks. Block k (1-based) of the rows covers rows
 // rowEnd[k-1] + 1 .. rowEnd[k]; rowEnd[0] is 0. The same for columns.
@@ -37,17 +33,9 @@ float densityPercent(const DirectoryRecord& record);
 // quarters with their thresholds at 0.275, 0.525 and 0.775.
 int populationLevel(int32_t nonzeros, int32_t elements);
 
-// The heading and one line of the summary listing (80 columns, ending before the "%").
-std::string summaryHeading();
-std::string summaryLine(const MatrixName& name, const DirectoryRecord& record);
-
-// Status: one line per user matrix in the given order of directory slots, 22 to a screen.
-void summaryListing(Workbench& wb, std::span<const int16_t> order);
-// Pop.: where the nonzero values of the matrix are, block by block in five shades.
-void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   const DirectoryRecord& record);
-// Mag.: how large the values are, block means in twelve colours from largest to smallest.
-void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                  const DirectoryRecord& record);
+// Colour level 1..12 of a block mean on the magnitude map, where level 1 holds the largest value
+// vmax and each level is `step` lower. With step 0 every value is the same zero, and every block
+// is drawn at the top level instead of dividing by it; a mean that is not a number is level 1.
+int magnitudeLevel(double vmax, double mean, double step);
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "numeric/tridiagonal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/column_major.h"
@@ -13,6 +14,71 @@ using detail::Vector1;
 namespace {
 
 constexpr int32_t kSweepLimit = 1000;
+constexpr int32_t kShiftedIterationLimit = 30;
+
+double withSignOf(double magnitude, double sign) { return sign >= 0.0 ? std::abs(magnitude) : -std::abs(magnitude); }
+
+// Eigenvalues of the symmetric tridiagonal matrix (d, off) by the QL iteration with implicit
+// Wilkinson-type shifts, rational-free form (EISPACK TQL1: Bowdler, Martin, Reinsch and
+// Wilkinson, "The QR and QL algorithms for symmetric matrices", Numer. Math. 11, 1968), without
+// the final sort: each eigenvalue stays at the position where it was isolated.
+//   d    in/out  n reals: the diagonal; the eigenvalues on success.
+//   off  in/out  n reals: off(i) couples rows i and i+1, off(n) = 0; destroyed.
+// Returns false when one eigenvalue needs more than kShiftedIterationLimit iterations.
+bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase) {
+  Vector1<double> d(dBase);
+  Vector1<double> e(offBase);
+  double f = 0.0;
+  double tst1 = 0.0;
+  for (int32_t l = 1; l <= n; ++l) {
+    int32_t its = 0;
+    tst1 = std::max(tst1, std::abs(d(l)) + std::abs(e(l)));
+    // e(n) = 0 ends the search at n at the latest.
+    int32_t m = l;
+    while (m < n && tst1 + std::abs(e(m)) != tst1) ++m;
+    while (m != l) {
+      if (its == kShiftedIterationLimit) return false;
+      ++its;
+      const int32_t l1 = l + 1;
+      const double g0 = d(l);
+      double p = (d(l1) - g0) / (2.0 * e(l));
+      double r = std::hypot(p, 1.0);
+      d(l) = e(l) / (p + withSignOf(r, p));
+      d(l1) = e(l) * (p + withSignOf(r, p));
+      const double dl1 = d(l1);
+      double h = g0 - d(l);
+      for (int32_t i = l1 + 1; i <= n; ++i) d(i) -= h;
+      f += h;
+      p = d(m);
+      double c = 1.0;
+      double c2 = c;
+      double c3 = c;
+      const double el1 = e(l1);
+      double s = 0.0;
+      double s2 = 0.0;
+      for (int32_t i = m - 1; i >= l; --i) {
+        c3 = c2;
+        c2 = c;
+        s2 = s;
+        const double g = c * e(i);
+        h = c * p;
+        r = std::hypot(p, e(i));
+        e(i + 1) = s * r;
+        s = e(i) / r;
+        c = p / r;
+        p = c * d(i) - s * g;
+        d(i + 1) = h + s * (c * g + s * d(i));
+      }
+      p = -s * s2 * c3 * el1 * e(l) / dl1;
+      e(l) = s * p;
+      d(l) = c * p;
+      m = l;
+      while (m < n && tst1 + std::abs(e(m)) != tst1) ++m;
+    }
+    d(l) += f;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -112,12 +178,18 @@ int32_t householderPath(int32_t n, double* aBase, int32_t lda, double* dBase, do
   }
   if (offDiagonal <= magnitude / 1.0E6) return sweeps;
 
-  // Only the band of the reduced matrix is kept; what lies outside it is rounding noise.
+  // The sweeps' state (d and the squared e) cannot be resumed by a shifted iteration; the
+  // tridiagonal matrix itself is still in the band of a, where tridiagonalise took it from.
+  // Its diagonal goes to e and its upper off-diagonal a(i,i+1) down the first column of a
+  // (which holds nothing else still needed), and d takes the result only when every
+  // eigenvalue was found.
   Matrix1<double> a(aBase, lda);
-  for (int32_t j = 1; j <= n; ++j)
-    for (int32_t i = 1; i <= n; ++i)
-      if (i > j + 1 || j > i + 1) a(i, j) = 0.0;
-  hessenbergEigenvalues(n, aBase, lda, dBase);
+  for (int32_t i = 1; i <= n; ++i) e(i) = a(i, i);
+  for (int32_t i = 1; i <= n - 1; ++i) a(i, 1) = a(i, i + 1);
+  a(n, 1) = 0.0;
+  if (shiftedTridiagonalEigenvalues(n, eBase, aBase)) {
+    for (int32_t i = 1; i <= n; ++i) d(i) = e(i);
+  }
   return sweeps;
 }
 

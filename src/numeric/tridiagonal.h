@@ -31,9 +31,9 @@ int32_t tridiagonalEigenvalues(int32_t n, double* d, double* e);
 // The sweeps have no shift, so they cannot separate eigenvalues of equal magnitude and opposite
 // sign (rows (0, 1), (1, 0) would give 0 and 0), and converge slowly where magnitudes are close.
 // When the sweep limit is reached and the squared off-diagonal left still exceeds a millionth of
-// the sum of abs(d(i)), the eigenvalues are taken instead from the shifted QR iteration of
-// hessenbergEigenvalues on the tridiagonal matrix, which tridiagonalise leaves in a (should
-// that iteration stop at its own limit, the positions it did not reach keep the sweeps' values).
+// the sum of abs(d(i)), the eigenvalues are taken instead from a shifted QL iteration on the
+// tridiagonal matrix that tridiagonalise leaves in the band of a (should that iteration stop at
+// its limit of 30 iterations for one eigenvalue, d keeps the sweeps' values).
 int32_t householderPath(int32_t n, double* a, int32_t lda, double* d, double* e);
 
 }  // namespace zv

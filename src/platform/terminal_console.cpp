@@ -30,6 +30,7 @@ sigset_t stopSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGINT);
   return set;
 }
 
@@ -52,7 +53,7 @@ bool TerminalConsole::start(std::string& error) {
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  // SIGTERM and hang-ups arrive through a descriptor, so a key wait can answer them in order.
+  // SIGTERM, SIGINT and hang-ups arrive through a descriptor, so a key wait can answer them in order.
   const sigset_t stops = stopSignals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signalFd_ = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);

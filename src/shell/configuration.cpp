@@ -4,13 +4,13 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
+#include "shell/screen/help_topic.h"
 #include "workbench/workbench.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kConfigHelp = 8;
 constexpr int kValueColumn = 20;
 constexpr char kFormFeed = 12;
 
@@ -35,7 +35,8 @@ void drawValues(Screen& s, const Working& w) {
   for (int n = 1; n <= 4; ++n)
     s.showText(0, n + 1, kValueColumn, s.background(), s.letter(),
                formatLine(number, {w.value[static_cast<size_t>(n - 1)]}));
-  s.showText(0, 6, kValueColumn, s.background(), s.letter(), formatLine(choice, {std::string_view(w.value[4] == 1 ? " 1" : "FF")}));
+  s.showText(0, 6, kValueColumn, s.background(), s.letter(),
+             formatLine(choice, {std::string_view(w.value[4] == 1 ? " 1" : "FF")}));
 }
 
 // Enter and Down go to the next field, Up to the previous one, both around the ends.
@@ -62,7 +63,7 @@ void configurationModule(Workbench& wb) {
     s.setCursor(current + 1, kValueColumn);
     char ch = 0;
     int16_t code = 0;
-    const KeyOutcome outcome = s.readKey(ch, code, kConfigHelp);
+    const KeyOutcome outcome = s.readKey(ch, code, help_topic::Configuration);
     bool leave = outcome == KeyOutcome::Abort || (outcome == KeyOutcome::Character && ch == ' ');
     if (outcome == KeyOutcome::Special) {
       if ((code == key::Left || code == key::Right) && current == 5) {
@@ -71,9 +72,10 @@ void configurationModule(Workbench& wb) {
       }
       move(current, code);
     } else if (outcome == KeyOutcome::Character && !leave && current <= 4) {
-      s.promptField(field::Clear, current + 1, kValueColumn, "", ' ', s.background(), s.letter(), kConfigHelp, -4);
+      s.promptField(field::Clear, current + 1, kValueColumn, "", ' ', s.background(), s.letter(),
+                    help_topic::Configuration, -4);
       const FieldResult f = s.promptField(field::IntegerNoPrompt, current + 1, kValueColumn - 1, "", ch, s.background(),
-                                          s.letter(), kConfigHelp);
+                                          s.letter(), help_topic::Configuration);
       if (!f.aborted) {
         const Field& fd = kFields[static_cast<size_t>(current - 1)];
         // A number out of range is dropped without a word; the old value stays.

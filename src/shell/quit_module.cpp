@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/work_directory.h"
+#include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/capture_file.h"
 #include "store/matrix_file.h"
@@ -13,19 +14,17 @@ namespace zv {
 
 namespace {
 
-constexpr int kQuitHelp = 4;
-
 // A question answered with something that starts with Y.
 bool answeredYes(Screen& s, int row, std::string_view question) {
-  const FieldResult f = s.promptField(field::Text, row, 0, question, ' ', s.letter(), s.background(), kQuitHelp);
+  const FieldResult f = s.promptField(field::Text, row, 0, question, ' ', s.letter(), s.background(), help_topic::Quit);
   return !f.aborted && f.intValue > 0 && s.inputLine.at(1) == 'Y';
 }
 
 // Deletes every file of the problem: its own files by their flags and every matrix file.
 void deleteProblem(Workbench& wb) {
-  for (size_t k = 0; k < kProblemFileExtensions.size(); ++k) {
-    if (wb.problem.fileFlags[k] == 'N') continue;
-    if (const auto name = buildFileName(wb.problem.pid(), 3, kProblemFileExtensions[k])) removeFile(wb.workDir, *name);
+  for (const ProblemFileEntry& own : kProblemFiles) {
+    if (wb.problem.fileFlag(own.file) == 'N') continue;
+    if (const auto name = problemFileName(wb.problem, own.file)) removeFile(wb.workDir, *name);
   }
   for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
     const MatrixSlot& m = wb.store.directory.slot(s);
@@ -69,8 +68,8 @@ void endRun(Workbench& wb) {
 bool quitModule(Workbench& wb) {
   Screen& s = wb.screen;
   s.clearScreen(s.letter(), s.background());
-  const bool remove = answeredYes(s, 1, "Do You Want to DELETE Restart Information ? %") &&
-                      answeredYes(s, 3, "Are You SURE ??? %");
+  const bool remove =
+      answeredYes(s, 1, "Do You Want to DELETE Restart Information ? %") && answeredYes(s, 3, "Are You SURE ??? %");
   if (remove) {
     deleteProblem(wb);
   } else if (!keepProblem(wb)) {

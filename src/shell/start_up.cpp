@@ -5,6 +5,7 @@
 
 #include "platform/keys.h"
 #include "platform/work_directory.h"
+#include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/capture_file.h"
 #include "store/matrix_file.h"
@@ -16,7 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPidHelp = 12;
 constexpr int kFirstNoteRow = 5;
 
 void showWelcome(Screen& s) {
@@ -42,7 +42,7 @@ int16_t askProblemId(Workbench& wb) {
   for (;;) {
     showWelcome(s);
     const FieldResult f = s.promptField(field::Text, 10, 0, "Please enter the Problem Identification (1-3 char.) : %",
-                                        ' ', s.letter(), s.background(), kPidHelp);
+                                        ' ', s.letter(), s.background(), help_topic::ProblemId);
     const int used = f.aborted ? 0 : std::min<int>(f.intValue, 3);
     const std::string_view typed = s.inputLine.first(used);
     if (f.aborted || f.intValue == 0 || trimRight(typed).empty()) {
@@ -132,9 +132,9 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
       ++st.matrixCount;
       wb.store.directory.slot(st.matrixCount).name = makeName(f.base);
     } else if (padTo(f.base, 8).substr(0, 3) == pid) {
-      for (size_t k = 0; k < kProblemFileExtensions.size(); ++k) {
-        if (padTo(f.extension, 3) == kProblemFileExtensions[k]) {
-          wb.problem.fileFlags[k] = 'Y';
+      for (const ProblemFileEntry& own : kProblemFiles) {
+        if (padTo(f.extension, 3) == own.extension) {
+          wb.problem.fileFlag(own.file) = 'Y';
           break;
         }
       }
@@ -149,7 +149,7 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
 void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
   const RestartContents c = readRestartFile(wb);
   if (c.damaged)
-    notes.add("Restart file " + buildFileName(wb.problem.pid(), 3, "RST").value_or("") +
+    notes.add("Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
                   " is damaged; only its readable part is used",
               true);
   if (c.settingsRead) {
@@ -218,7 +218,7 @@ void startUp(Workbench& wb) {
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
   readListing(wb, notes);
-  if (wb.problem.fileFlags[problem_file::Restart] == 'Y') applyRestartFile(wb, notes);
+  if (wb.problem.fileFlag(ProblemFile::Restart) == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);
   notes.finish();
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "platform/record_file.h"
-#include "workbench/workbench.h"
+#include "shell/screen/config_settings.h"
+#include "shell/screen/screen.h"
+#include "store/store.h"
 
 namespace zv {
 
@@ -14,31 +16,31 @@ constexpr size_t kImageBytes = 6 + 2 * kScreenRows * kScreenCols;
 
 }  // namespace
 
-bool startCapture(Workbench& wb) {
-  if (!wb.store.captureFile.create(wb.workDir / "KKK.KKK")) return false;
-  StoreState& st = wb.store.state;
+bool startCapture(StoreContext ctx) {
+  if (!ctx.store.captureFile.create(ctx.workDir / "KKK.KKK")) return false;
+  StoreState& st = ctx.store.state;
   st.capacity -= kCaptureElements;
   st.captureBufferPosition = 4 * st.capacity + 1;
-  wb.screen.captureOn = true;
-  wb.screen.onCapture = [&wb] { captureImage(wb); };
+  ctx.screen.captureOn = true;
+  ctx.screen.onCapture = [ctx] { captureImage(ctx); };
   return true;
 }
 
-void captureImage(Workbench& wb) {
+void captureImage(StoreContext ctx) {
   ScreenImage image;
-  wb.screen.saveScreen(image);
+  ctx.screen.saveScreen(image);
   std::array<uint8_t, kImageBytes> record{};
-  putLe16(&record[0], static_cast<int16_t>(101 * wb.config.backgroundColour));
+  putLe16(&record[0], static_cast<int16_t>(101 * ctx.config.backgroundColour));
   for (size_t k = 0; k < image.size(); ++k) {
     record[6 + 2 * k] = image[k].ch;
     record[7 + 2 * k] = image[k].attr;
   }
-  wb.store.captureFile.append(record);
+  ctx.store.captureFile.append(record);
 }
 
-void closeCapture(Workbench& wb) {
-  wb.store.captureFile.close();
-  wb.screen.captureOn = false;
+void closeCapture(StoreContext ctx) {
+  ctx.store.captureFile.close();
+  ctx.screen.captureOn = false;
 }
 
 }  // namespace zv

@@ -1,15 +1,15 @@
 #pragma once
 // The screen capture file KKK.KKK: with capture on, every alt-z appends an image of the screen.
 
-namespace zv {
+#include "store/store_context.h"
 
-struct Workbench;
+namespace zv {
 
 // Creates the capture file (replacing an older one), gives the top 500 pool elements to the
 // capture buffer and connects alt-z. False when the file cannot be created (capture stays off).
-bool startCapture(Workbench& wb);
+bool startCapture(StoreContext ctx);
 // Appends one image record of the visible screen.
-void captureImage(Workbench& wb);
-void closeCapture(Workbench& wb);
+void captureImage(StoreContext ctx);
+void closeCapture(StoreContext ctx);
 
 }  // namespace zv

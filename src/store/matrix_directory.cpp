@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "platform/work_directory.h"
+#include "shell/screen/screen.h"
 #include "store/matrix_file.h"
+#include "store/store.h"
 #include "store/store_services.h"
-#include "workbench/workbench.h"
 
 namespace zv {
 
@@ -22,19 +23,19 @@ int16_t findMatrix(const MatrixDirectory& dir, int16_t count, const MatrixName& 
   return 0;
 }
 
-bool findMatrix(const Workbench& wb, const MatrixName& name, int16_t& slot) {
-  slot = findMatrix(wb.store.directory, wb.store.state.matrixCount, name);
+bool findMatrix(StoreContext ctx, const MatrixName& name, int16_t& slot) {
+  slot = findMatrix(ctx.store.directory, ctx.store.state.matrixCount, name);
   return slot != 0;
 }
 
-bool deleteMatrix(Workbench& wb, int16_t slot) {
-  StoreState& st = wb.store.state;
-  MatrixDirectory& dir = wb.store.directory;
+bool deleteMatrix(StoreContext ctx, int16_t slot) {
+  StoreState& st = ctx.store.state;
+  MatrixDirectory& dir = ctx.store.directory;
   if (slot < 1 || slot > st.matrixCount) return false;
   if (dir.record(slot).fileState != file_state::MemoryOnly) {
-    const std::string fileName = matrixFileName(wb, dir.slot(slot).name);
-    if (!fileName.empty() && !removeFile(wb.workDir, fileName)) {
-      wb.screen.flashMessage(24, 0, "Cannot delete " + fileName + "%", 3);
+    const std::string fileName = matrixFileName(ctx, dir.slot(slot).name);
+    if (!fileName.empty() && !removeFile(ctx.workDir, fileName)) {
+      ctx.screen.flashMessage(24, 0, "Cannot delete " + fileName + "%", 3);
       return false;
     }
   }
@@ -61,14 +62,14 @@ void sortNames(std::span<const MatrixName> names, std::span<int16_t> order) {
   }
 }
 
-CreateResult prepareNewMatrix(Workbench& wb, const MatrixName& name, int16_t rows, int16_t cols, int16_t& slot) {
-  StoreState& st = wb.store.state;
+CreateResult prepareNewMatrix(StoreContext ctx, const MatrixName& name, int16_t rows, int16_t cols, int16_t& slot) {
+  StoreState& st = ctx.store.state;
   if (st.matrixCount + 1 > st.userMatrixLimit) return CreateResult::LimitExceeded;
   const int32_t size = static_cast<int32_t>(rows) * cols;
   int32_t position = 0;
-  if (!allocateValues(wb, size, position)) return CreateResult::NoMemory;
+  if (!allocateValues(ctx, size, position)) return CreateResult::NoMemory;
   slot = static_cast<int16_t>(st.matrixCount + 1);
-  MatrixSlot& m = wb.store.directory.slot(slot);
+  MatrixSlot& m = ctx.store.directory.slot(slot);
   m.name = name;
   m.record = DirectoryRecord{};
   m.record.rows = rows;
@@ -76,29 +77,29 @@ CreateResult prepareNewMatrix(Workbench& wb, const MatrixName& name, int16_t row
   m.record.size = size;
   m.record.poolIndex = position;
   m.record.fileState = file_state::MemoryOnly;
-  stampNow(wb, 3);
+  stampNow(ctx, 3);
   m.record.dateStamp = st.dateStamp;
   m.record.timeStamp = st.timeStamp;
   return CreateResult::Ok;
 }
 
-void commitNewMatrix(Workbench& wb, int16_t slot) {
-  DirectoryRecord& r = wb.store.directory.record(slot);
-  const MatrixStatus status = matrixStatus(wb.store.pool.ptr(r.poolIndex), r.rows, r.cols);
+void commitNewMatrix(StoreContext ctx, int16_t slot) {
+  DirectoryRecord& r = ctx.store.directory.record(slot);
+  const MatrixStatus status = matrixStatus(ctx.store.pool.ptr(r.poolIndex), r.rows, r.cols);
   r.usedTerms = status.nonzeroCount;
   r.form = status.form;
-  wb.store.state.matrixCount = slot;
+  ctx.store.state.matrixCount = slot;
 }
 
-void abandonNewMatrix(Workbench& wb, int16_t slot) {
-  if (slot > wb.store.state.matrixCount && slot <= kUserSlots) wb.store.directory.slot(slot) = MatrixSlot{};
+void abandonNewMatrix(StoreContext ctx, int16_t slot) {
+  if (slot > ctx.store.state.matrixCount && slot <= kUserSlots) ctx.store.directory.slot(slot) = MatrixSlot{};
 }
 
-void markMatrixChanged(Workbench& wb, DirectoryRecord& r, const double* values) {
+void markMatrixChanged(StoreContext ctx, DirectoryRecord& r, const double* values) {
   if (r.fileState == file_state::OnFile) r.fileState = file_state::FileOutdated;
-  stampNow(wb, 3);
-  r.dateStamp = wb.store.state.dateStamp;
-  r.timeStamp = wb.store.state.timeStamp;
+  stampNow(ctx, 3);
+  r.dateStamp = ctx.store.state.dateStamp;
+  r.timeStamp = ctx.store.state.timeStamp;
   const MatrixStatus status = matrixStatus(values, r.rows, r.cols);
   r.usedTerms = status.nonzeroCount;
   r.form = status.form;

@@ -7,10 +7,9 @@
 #include <span>
 
 #include "store/directory_record.h"
+#include "store/store_context.h"
 
 namespace zv {
-
-struct Workbench;
 
 inline constexpr int16_t kUserSlots = 100;
 inline constexpr int16_t kFirstScratchSlot = 101;
@@ -35,11 +34,11 @@ MatrixName scratchName(int16_t slot);
 
 // Slot of the user matrix with exactly this name among slots 1..count, or 0.
 int16_t findMatrix(const MatrixDirectory& dir, int16_t count, const MatrixName& name);
-bool findMatrix(const Workbench& wb, const MatrixName& name, int16_t& slot);
+bool findMatrix(StoreContext ctx, const MatrixName& name, int16_t& slot);
 
 // Removes a user matrix: its file (when it has one), its slot; later slots move down by one.
 // False when the file could not be removed (the directory is then unchanged).
-bool deleteMatrix(Workbench& wb, int16_t slot);
+bool deleteMatrix(StoreContext ctx, int16_t slot);
 
 // Fills order with the 1-based positions of names in ascending byte order; equal names keep the
 // first one first. order must have room for names.size() entries.
@@ -49,14 +48,14 @@ enum class CreateResult { Ok, LimitExceeded, NoMemory };
 
 // Prepares slot matrixCount + 1 for a new user matrix of the given shape with values in the
 // pool (allocated, not yet filled); the matrix counts once commitNewMatrix has run.
-CreateResult prepareNewMatrix(Workbench& wb, const MatrixName& name, int16_t rows, int16_t cols, int16_t& slot);
+CreateResult prepareNewMatrix(StoreContext ctx, const MatrixName& name, int16_t rows, int16_t cols, int16_t& slot);
 // The values are filled: stamps the form and nonzero count and makes the matrix count.
-void commitNewMatrix(Workbench& wb, int16_t slot);
+void commitNewMatrix(StoreContext ctx, int16_t slot);
 // The new matrix was given up before commitNewMatrix: its slot is empty again.
-void abandonNewMatrix(Workbench& wb, int16_t slot);
+void abandonNewMatrix(StoreContext ctx, int16_t slot);
 
 // A matrix's values (column-major, leading dimension rows) changed in memory: its file (if any)
 // is out of date, its stamps, nonzero count and form are refreshed.
-void markMatrixChanged(Workbench& wb, DirectoryRecord& record, const double* values);
+void markMatrixChanged(StoreContext ctx, DirectoryRecord& record, const double* values);
 
 }  // namespace zv

@@ -6,9 +6,12 @@
 
 #include "platform/record_file.h"
 #include "platform/work_directory.h"
+#include "shell/screen/screen.h"
 #include "shell/screen/text_tools.h"
+#include "store/column_major.h"
+#include "store/problem_state.h"
+#include "store/store.h"
 #include "store/value_pool.h"
-#include "workbench/workbench.h"
 
 namespace zv {
 
@@ -44,8 +47,8 @@ void applyHeader(const Header& h, DirectoryRecord& record) {
   record.size = static_cast<int32_t>(h.rows) * h.cols;
 }
 
-void matrixMessage(Workbench& wb, const MatrixName& name, std::string_view what) {
-  wb.screen.flashMessage(24, 0, "Matrix " + std::string(nameView(name)) + std::string(what) + "%", kMessageSeconds);
+void matrixMessage(StoreContext ctx, const MatrixName& name, std::string_view what) {
+  ctx.screen.flashMessage(24, 0, "Matrix " + std::string(nameView(name)) + std::string(what) + "%", kMessageSeconds);
 }
 
 // Writes one run head and its values.
@@ -65,7 +68,7 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   MatrixStatus st;
   st.form = rows != cols ? matrix_form::Rectangular : matrix_form::Square;
   bool symmetric = true;
-  auto a = [&](int i, int j) { return values[static_cast<size_t>(j - 1) * static_cast<size_t>(rows) + (i - 1)]; };
+  const ColumnMajor a(values, rows, cols);
   for (int j = 1; j <= rows; ++j) {
     for (int i = 1; i <= cols; ++i) {
       if (a(j, i) != 0.0) ++st.nonzeroCount;
@@ -80,19 +83,19 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   return st;
 }
 
-std::string matrixFileName(const Workbench& wb, const MatrixName& name) {
-  return buildFileName(nameView(name), 8, wb.problem.pid()).value_or("");
+std::string matrixFileName(StoreContext ctx, const MatrixName& name) {
+  return buildFileName(nameView(name), 8, ctx.problem.pid()).value_or("");
 }
 
-bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, const double* values,
+bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols) {
-  const std::string fileName = matrixFileName(wb, name);
+  const std::string fileName = matrixFileName(ctx, name);
   if (fileName.empty()) {
-    matrixMessage(wb, name, " cannot be written: its name cannot name a file");
+    matrixMessage(ctx, name, " cannot be written: its name cannot name a file");
     return false;
   }
   RecordFileWriter out;
-  bool ok = out.open(wb.workDir / fileName);
+  bool ok = out.open(ctx.workDir / fileName);
   if (ok) {
     std::vector<uint8_t> header(kHeaderBytes);
     putLe32(&header[0], record.dateStamp);
@@ -105,7 +108,7 @@ bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& rec
          out.write(header);
   }
   for (int16_t j = 1; ok && j <= cols; ++j) {
-    const double* col = values + static_cast<size_t>(j - 1) * static_cast<size_t>(rows);
+    const double* col = ColumnMajor(values, rows, cols).column(j);
     int16_t i = 1;
     while (ok && i <= rows) {
       while (i <= rows && col[i - 1] == 0.0) ++i;
@@ -135,22 +138,22 @@ bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& rec
   }
   if (!ok) {
     const std::string why = out.error().empty() ? "write error" : out.error();
-    wb.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
+    ctx.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
     return false;
   }
   record.fileState = file_state::OnFile;
   return true;
 }
 
-bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, int32_t position) {
+bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, int32_t position) {
   if (record.rows == 0 || record.cols == 0 || record.usedTerms == 0) {
-    matrixMessage(wb, name, " is undefined");
+    matrixMessage(ctx, name, " is undefined");
     return false;
   }
-  const std::string fileName = matrixFileName(wb, name);
+  const std::string fileName = matrixFileName(ctx, name);
   RecordFileReader in;
-  if (fileName.empty() || !fileExists(wb.workDir, fileName) || !in.open(wb.workDir / fileName)) {
-    matrixMessage(wb, name, " does not exist on the directory");
+  if (fileName.empty() || !fileExists(ctx.workDir, fileName) || !in.open(ctx.workDir / fileName)) {
+    matrixMessage(ctx, name, " does not exist on the directory");
     return false;
   }
   // The whole file is checked before a value reaches the pool.
@@ -174,15 +177,14 @@ bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& reco
     ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
          in.next(r) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
     for (int16_t k = 0; ok && k < count; ++k)
-      values[static_cast<size_t>(column - 1) * static_cast<size_t>(h.rows) + static_cast<size_t>(first - 1 + k)] =
-          getLeDouble(&r[static_cast<size_t>(k) * 8]);
+      ColumnMajor(values.data(), h.rows, h.cols)(first + k, column) = getLeDouble(&r[static_cast<size_t>(k) * 8]);
   }
   if (!ok || !ended) {
-    matrixMessage(wb, name, " has a damaged file, not loaded");
+    matrixMessage(ctx, name, " has a damaged file, not loaded");
     return false;
   }
   applyHeader(h, record);
-  std::memcpy(wb.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
+  std::memcpy(ctx.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
   return true;
 }
 

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "store/directory_record.h"
+#include "store/store_context.h"
 
 namespace zv {
-
-struct Workbench;
 
 struct MatrixStatus {
   int32_t nonzeroCount = 0;
@@ -22,19 +21,19 @@ struct MatrixStatus {
 MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols);
 
 // The file name of a matrix of the current problem; empty when the name cannot make one.
-std::string matrixFileName(const Workbench& wb, const MatrixName& name);
+std::string matrixFileName(StoreContext ctx, const MatrixName& name);
 
 // Writes the matrix's file from the values (leading dimension rows); the header takes the stamps,
 // nonzero count and form from the record. On success the record's fileState becomes -1; on
 // failure a message is shown, the previous file stays as it was and false is returned.
-bool writeMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, const double* values,
+bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols);
 
 // Loads the file's values into the pool block at `position` (leading dimension rows) and
 // refreshes the record from the header. An undefined matrix, a missing file or a damaged one is
 // reported on row 24 and gives false with the pool untouched. The header must describe exactly
 // the record's size, so the values can never leave the block allocated for them.
-bool readMatrixFile(Workbench& wb, const MatrixName& name, DirectoryRecord& record, int32_t position);
+bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, int32_t position);
 
 // Unreadable: the file cannot be opened; DamagedName: its first record is no name;
 // DamagedHeader: the name was read but the header is bad.

@@ -3,18 +3,33 @@
 // character of printed pages, and the matrix name handed to the file manager.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zv {
 
-// The problem's own files PID.EXT, in the order of their fileFlags entries.
-inline constexpr std::array<std::string_view, 4> kProblemFileExtensions = {"RST", "CMD", "BAK", "OUT"};
-namespace problem_file {
-inline constexpr size_t Restart = 0;
-inline constexpr size_t Command = 1;
-inline constexpr size_t Backup = 2;
-inline constexpr size_t Listing = 3;
-}  // namespace problem_file
+// The problem's own files PID.EXT, numbered in the order of their fileFlags entries.
+enum class ProblemFile : uint8_t { Restart, Command, Backup, Listing };
+
+struct ProblemFileEntry {
+  ProblemFile file;
+  std::string_view extension;
+  std::string_view meaning;
+};
+
+// Written once: the extension of each file, in the order of ProblemFile.
+inline constexpr std::array<ProblemFileEntry, 4> kProblemFiles = {{
+    {ProblemFile::Restart, "RST", "the restart file: settings and the matrix directory"},
+    {ProblemFile::Command, "CMD", "the command file"},
+    {ProblemFile::Backup, "BAK", "the command file's backup"},
+    {ProblemFile::Listing, "OUT", "the print listing"},
+}};
+
+constexpr size_t indexOf(ProblemFile file) { return static_cast<size_t>(file); }
+constexpr std::string_view extensionOf(ProblemFile file) { return kProblemFiles.at(indexOf(file)).extension; }
 
 struct ProblemState {
   std::array<char, 3> problemId{' ', ' ', ' '};
@@ -24,6 +39,12 @@ struct ProblemState {
   std::array<char, 8> nameArgument{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
   std::string_view pid() const { return std::string_view(problemId.data(), problemId.size()); }
+  // The fileFlags entry of one of the problem's own files.
+  char& fileFlag(ProblemFile file) { return fileFlags.at(indexOf(file)); }
+  char fileFlag(ProblemFile file) const { return fileFlags.at(indexOf(file)); }
 };
+
+// PID.EXT, the name of one of the problem's own files; null when the problem id makes no file name.
+std::optional<std::string> problemFileName(const ProblemState& problem, ProblemFile file);
 
 }  // namespace zv

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "platform/record_file.h"
+#include "shell/screen/config_settings.h"
+#include "shell/screen/screen.h"
 #include "shell/screen/text_tools.h"
-#include "workbench/workbench.h"
+#include "store/problem_state.h"
+#include "store/store.h"
 
 namespace zv {
 
@@ -14,7 +17,9 @@ constexpr size_t kSettingsBytes = 9;
 constexpr size_t kCountBytes = 2;
 constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
 
-std::string restartFileName(const Workbench& wb) { return buildFileName(wb.problem.pid(), 3, "RST").value_or(""); }
+std::string restartFileName(StoreContext ctx) {
+  return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
+}
 
 // A record that could describe a matrix of this program.
 bool plausible(const DirectoryRecord& r) {
@@ -24,21 +29,21 @@ bool plausible(const DirectoryRecord& r) {
 
 }  // namespace
 
-bool writeRestartFile(Workbench& wb) {
-  const std::string fileName = restartFileName(wb);
+bool writeRestartFile(StoreContext ctx) {
+  const std::string fileName = restartFileName(ctx);
   RecordFileWriter out;
-  bool ok = !fileName.empty() && out.open(wb.workDir / fileName);
+  bool ok = !fileName.empty() && out.open(ctx.workDir / fileName);
   uint8_t settings[kSettingsBytes];
-  putLe16(&settings[0], wb.config.letterColour);
-  putLe16(&settings[2], wb.config.backgroundColour);
-  putLe16(&settings[4], wb.config.linesPerPage);
-  putLe16(&settings[6], wb.config.columnsPerPage);
-  settings[8] = static_cast<uint8_t>(wb.problem.formFeedChar);
+  putLe16(&settings[0], ctx.config.letterColour);
+  putLe16(&settings[2], ctx.config.backgroundColour);
+  putLe16(&settings[4], ctx.config.linesPerPage);
+  putLe16(&settings[6], ctx.config.columnsPerPage);
+  settings[8] = static_cast<uint8_t>(ctx.problem.formFeedChar);
   uint8_t count[kCountBytes];
-  putLe16(count, wb.store.state.matrixCount);
+  putLe16(count, ctx.store.state.matrixCount);
   ok = ok && out.write(settings) && out.write(count);
-  for (int16_t s = 1; ok && s <= wb.store.state.matrixCount; ++s) {
-    const MatrixSlot& m = wb.store.directory.slot(s);
+  for (int16_t s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
+    const MatrixSlot& m = ctx.store.directory.slot(s);
     uint8_t rec[kMatrixRecordBytes];
     std::memcpy(rec, m.name.data(), 8);
     const auto encoded = m.record.encode();
@@ -47,16 +52,17 @@ bool writeRestartFile(Workbench& wb) {
   }
   ok = ok && out.commit();
   if (!ok) {
-    wb.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
+    ctx.screen.flashMessage(
+        24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
   }
   return ok;
 }
 
-RestartContents readRestartFile(const Workbench& wb) {
+RestartContents readRestartFile(StoreContext ctx) {
   RestartContents c;
-  const std::string fileName = restartFileName(wb);
+  const std::string fileName = restartFileName(ctx);
   RecordFileReader in;
-  if (fileName.empty() || !in.open(wb.workDir / fileName)) {
+  if (fileName.empty() || !in.open(ctx.workDir / fileName)) {
     c.damaged = true;
     return c;
   }

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "store/directory_record.h"
+#include "store/store_context.h"
 
 namespace zv {
 
-struct Workbench;
-
 // Writes PID.RST from the current settings and user slots 1..matrixCount. On failure a message
 // has been shown and the previous file is unchanged.
-bool writeRestartFile(Workbench& wb);
+bool writeRestartFile(StoreContext ctx);
 
 struct RestartRecord {
   MatrixName name;
@@ -28,6 +27,6 @@ struct RestartContents {
 };
 
 // Reads PID.RST as far as it can be read safely.
-RestartContents readRestartFile(const Workbench& wb);
+RestartContents readRestartFile(StoreContext ctx);
 
 }  // namespace zv

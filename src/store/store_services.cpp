@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "store/matrix_file.h"
-#include "workbench/workbench.h"
+#include "platform/console.h"
+#include "shell/screen/screen.h"
+#include "store/store.h"
 
 namespace zv {
 
-void stampNow(Workbench& wb, int which) {
-  StoreState& st = wb.store.state;
-  const ClockReading now = wb.console.now();
+void stampNow(StoreContext ctx, int which) {
+  StoreState& st = ctx.store.state;
+  const ClockReading now = ctx.console.now();
   if (which == 1 || which == 3) {
     st.clockMonth = static_cast<int16_t>(now.month);
     st.clockDay = static_cast<int16_t>(now.day);
@@ -35,8 +36,8 @@ std::string formatStamp(int32_t stamp, char separator) {
   return group(stamp / 10000) + separator + group(stamp / 100) + separator + group(stamp);
 }
 
-void showName(Workbench& wb, int row, int column, int letter, int background, const MatrixName& name) {
-  wb.screen.showText(0, row, column, letter, background, std::string(shortName(name)) + "%");
+void showName(StoreContext ctx, int row, int column, int letter, int background, const MatrixName& name) {
+  ctx.screen.showText(0, row, column, letter, background, std::string(shortName(name)) + "%");
 }
 
 void squeezeText(std::span<char> text) {
@@ -47,40 +48,6 @@ void squeezeText(std::span<char> text) {
     text[out++] = c;
     if (c == '%') break;
   }
-}
-
-LoadResult bringIntoMemory(Workbench& wb, int16_t slot, bool pin, std::span<int32_t> pointers) {
-  MatrixSlot& m = wb.store.directory.slot(slot);
-  if (m.record.poolIndex == 0) {
-    int32_t position = 0;
-    if (!allocateValues(wb, m.record.size, position, pointers)) return LoadResult::NoMemory;
-    DirectoryRecord loaded = m.record;
-    if (!readMatrixFile(wb, m.name, loaded, position)) return LoadResult::ReadFailed;
-    m.record = loaded;
-    m.record.poolIndex = position;
-  }
-  if (pin) m.record.pinned = 1;
-  return LoadResult::Ok;
-}
-
-bool saveAndReleaseAll(Workbench& wb) {
-  bool ok = true;
-  auto release = [&](int16_t s) {
-    MatrixSlot& m = wb.store.directory.slot(s);
-    DirectoryRecord& r = m.record;
-    if (r.poolIndex == 0) return;
-    if (r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) {
-      if (!writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols)) {
-        ok = false;
-        return;
-      }
-    }
-    r.poolIndex = 0;
-  };
-  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) release(s);
-  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) release(s);
-  if (ok) wb.store.state.highWater = 0;
-  return ok;
 }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
-// Small services around matrices that several modules share.
+// Small services around matrices that several modules share. Residency (bringing a matrix into
+// memory, pins, saving and releasing every block) is store/residency.h.
 
 #include <cstdint>
 #include <span>
@@ -7,35 +8,22 @@
 #include <string_view>
 
 #include "store/directory_record.h"
+#include "store/store_context.h"
 
 namespace zv {
 
-struct Workbench;
-
 // Refreshes the current stamps from the clock: which 1 the date, 2 the time, 3 both. The date is
 // MMDDYY with the year modulo 100, the time HHMMSS.
-void stampNow(Workbench& wb, int which);
+void stampNow(StoreContext ctx, int which);
 
 // The three two-digit groups of a six-digit stamp joined by the separator: 09/05/87, 07:05:03.
 std::string formatStamp(int32_t stamp, char separator);
 
 // Shows the name up to its first blank at (row, column).
-void showName(Workbench& wb, int row, int column, int letter, int background, const MatrixName& name);
+void showName(StoreContext ctx, int row, int column, int letter, int background, const MatrixName& name);
 
 // Moves the non-blank characters of the message up to its first "%" to the front, in order; the
 // characters after the "%" stay where they were.
 void squeezeText(std::span<char> text);
-
-enum class LoadResult { Ok, NoMemory, ReadFailed };
-
-// Brings a matrix's values into memory: allocates its block when it has none and loads its file.
-// The command language and the numerical methods pin it. ReadFailed has been reported already;
-// NoMemory is the caller's to report.
-LoadResult bringIntoMemory(Workbench& wb, int16_t slot, bool pin, std::span<int32_t> pointers = {});
-
-// Writes every matrix that is in memory and not current on file, then releases all blocks
-// (poolIndex 0), so the whole pool can be borrowed. False when a matrix could not be written;
-// the matrices written so far are released, the others keep their values.
-bool saveAndReleaseAll(Workbench& wb);
 
 }  // namespace zv

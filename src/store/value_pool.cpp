@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/screen/screen.h"
 #include "store/matrix_file.h"
-#include "workbench/workbench.h"
+#include "store/store.h"
 
 namespace zv {
 
@@ -23,16 +24,16 @@ struct PinnedList {
   }
 };
 
-bool writeOut(Workbench& wb, int16_t slot) {
-  MatrixSlot& m = wb.store.directory.slot(slot);
+bool writeOut(StoreContext ctx, int16_t slot) {
+  MatrixSlot& m = ctx.store.directory.slot(slot);
   DirectoryRecord& r = m.record;
-  return writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols);
+  return writeMatrixFile(ctx, m.name, r, ctx.store.pool.ptr(r.poolIndex), r.rows, r.cols);
 }
 
 // Slots whose blocks the allocation manages: the user matrices and the scratch matrices in use.
 template <typename F>
-void forEachLiveSlot(Workbench& wb, F&& f) {
-  const StoreState& st = wb.store.state;
+void forEachLiveSlot(StoreContext ctx, F&& f) {
+  const StoreState& st = ctx.store.state;
   for (int16_t s = 1; s <= st.matrixCount; ++s) f(s);
   for (int16_t j = 1; j <= st.stackDepth && j <= kLastScratchSlot - kUserSlots; ++j)
     f(static_cast<int16_t>(kUserSlots + j));
@@ -40,10 +41,10 @@ void forEachLiveSlot(Workbench& wb, F&& f) {
 
 // Every unpinned block that starts at or below the high-water mark has been, or may be,
 // overwritten: its matrix is now only on file.
-void dropPass(Workbench& wb) {
-  const int32_t hw = wb.store.state.highWater;
-  forEachLiveSlot(wb, [&](int16_t s) {
-    DirectoryRecord& r = wb.store.directory.record(s);
+void dropPass(StoreContext ctx) {
+  const int32_t hw = ctx.store.state.highWater;
+  forEachLiveSlot(ctx, [&](int16_t s) {
+    DirectoryRecord& r = ctx.store.directory.record(s);
     if (r.pinned <= 0 && r.poolIndex != 0 && r.poolIndex <= hw) r.poolIndex = 0;
   });
 }
@@ -54,9 +55,9 @@ void zeroValues(int32_t n, double* values) {
   if (n > 0) std::fill(values, values + n, 0.0);
 }
 
-bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32_t> pointers) {
-  StoreState& st = wb.store.state;
-  MatrixDirectory& dir = wb.store.directory;
+bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<int32_t> pointers) {
+  StoreState& st = ctx.store.state;
+  MatrixDirectory& dir = ctx.store.directory;
   if (n < 0) return false;
   if (st.highWater + n <= st.capacity) {
     position = st.highWater + 1;
@@ -67,8 +68,8 @@ bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32
 
   PinnedList pinned;
   auto stackExceeded = [&] {
-    wb.screen.showText(0, 24, 0, wb.screen.background(), wb.screen.letter(), "ALLOCATION STACK EXCEEDED%");
-    wb.screen.waitFor(3);
+    ctx.screen.showText(0, 24, 0, ctx.screen.background(), ctx.screen.letter(), "ALLOCATION STACK EXCEEDED%");
+    ctx.screen.waitFor(3);
     return false;
   };
   int16_t candidate = 0;
@@ -81,7 +82,7 @@ bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32
     }
     if (r.size >= n && (candidate == 0 || r.size < dir.record(candidate).size)) candidate = s;
     // A matrix that cannot be saved keeps its values in memory and the request is refused.
-    if ((r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) && !writeOut(wb, s))
+    if ((r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) && !writeOut(ctx, s))
       return false;
   }
   if (candidate != 0) {
@@ -98,7 +99,7 @@ bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32
       if (r.pinned > 0) {
         if (!pinned.add(static_cast<int16_t>(kUserSlots + j))) return stackExceeded();
       } else if ((r.fileState == file_state::MemoryOnly || r.fileState == file_state::FileOutdated) &&
-                 !writeOut(wb, static_cast<int16_t>(kUserSlots + j))) {
+                 !writeOut(ctx, static_cast<int16_t>(kUserSlots + j))) {
         return false;
       }
     }
@@ -112,7 +113,7 @@ bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32
     DirectoryRecord& r = dir.record(pinned.slots[static_cast<size_t>(k)]);
     const int32_t target = st.highWater + 1;
     if (target != r.poolIndex) {
-      std::memmove(wb.store.pool.ptr(target), wb.store.pool.ptr(r.poolIndex),
+      std::memmove(ctx.store.pool.ptr(target), ctx.store.pool.ptr(r.poolIndex),
                    static_cast<size_t>(r.size) * sizeof(double));
       for (int32_t& p : pointers)
         if (p == r.poolIndex) p = target;
@@ -120,19 +121,19 @@ bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32
     }
     st.highWater += r.size;
   }
-  dropPass(wb);
+  dropPass(ctx);
 
   bool ok = false;
   if (st.highWater + n <= st.capacity) {
     position = st.highWater + 1;
     st.highWater += n;
-    dropPass(wb);
+    dropPass(ctx);
     ok = true;
   }
 
   // The blocks still in memory above the mark stay reachable: the mark covers the highest.
   int16_t top = 0;
-  forEachLiveSlot(wb, [&](int16_t s) {
+  forEachLiveSlot(ctx, [&](int16_t s) {
     if (dir.record(s).poolIndex != 0 && (top == 0 || dir.record(s).poolIndex > dir.record(top).poolIndex)) top = s;
   });
   if (top != 0) {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-namespace zv {
+#include "store/store_context.h"
 
-struct Workbench;
+namespace zv {
 
 inline constexpr int32_t kPoolSize = 5000;
 
@@ -24,7 +24,7 @@ struct ValuePool {
 // Reserves n consecutive values of the general area; position receives the first. Positions the
 // caller holds in `pointers` are corrected when compaction moves their block. False: nothing was
 // allocated (matrices may have been written to their files and dropped on the way).
-bool allocateValues(Workbench& wb, int32_t n, int32_t& position, std::span<int32_t> pointers = {});
+bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<int32_t> pointers = {});
 
 // Sets n consecutive values to 0.0.
 void zeroValues(int32_t n, double* values);

@@ -2,17 +2,21 @@
 // Everything that lasts for the whole run, in one object the main program creates and hands to
 // every module by reference. There is no other shared state.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
-#include "numeric/generation.h"
 #include "platform/console.h"
-#include "shell/screen/config_settings.h"
 #include "platform/help_file.h"
+#include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
+#include "store/residency.h"
 #include "store/store.h"
+#include "store/store_context.h"
 #include "workbench/executive_state.h"
+#include "workbench/generation_parameters.h"
 #include "workbench/scalar_table.h"
 
 namespace zv {
@@ -28,7 +32,7 @@ struct Workbench {
   Screen screen;
   ProblemState problem;
   Store store;
-  HelpFile help;  // open for the whole run
+  HelpFile help;                    // open for the whole run
   GenerationParameters generation;  // what the generation menu last used
   ExecutiveState executive;         // the command language's run mode, window and operand slots
   ScalarTable scalars;              // the command language's scalar variables, kept for the run
@@ -36,6 +40,17 @@ struct Workbench {
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.
   std::vector<std::filesystem::path> dataDirectories;
+
+  // The parts the store works with: every store function takes a StoreContext, so a Workbench
+  // is passed to them as it is.
+  StoreContext storeContext() { return {store, screen, problem, workDir, config, console}; }
+  operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
+
+// The residency calls as they were written before the store took a StoreContext.
+inline LoadResult bringIntoMemory(Workbench& wb, int16_t slot, bool pin, std::span<int32_t> pointers = {}) {
+  return bringIntoMemory(wb.storeContext(), slot, pin, pointers);
+}
+inline bool saveAndReleaseAll(Workbench& wb) { return saveAndReleaseAll(wb.storeContext()); }
 
 }  // namespace zv

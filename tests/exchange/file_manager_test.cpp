@@ -4,6 +4,7 @@
 
 #include "exchange_fixtures.h"
 #include "store/matrix_directory.h"
+#include "store/residency.h"
 #include "store/store_services.h"
 
 namespace zv {

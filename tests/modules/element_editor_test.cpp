@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/residency.h"
 #include "store/store_services.h"
 #include "support/store_fixtures.h"
 #include "support/test_bench.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lapack.h"
+#include "lapack_reference.h"
 #include "numeric/cholesky.h"
 #include "numeric/eigenvector.h"
 #include "numeric/gauss_seidel.h"
@@ -29,10 +30,12 @@ namespace {
 using testing::Kind;
 using testing::kEps;
 using testing::kindName;
+using testing::lapackLu;
 using testing::makeMatrix;
 using testing::multiply;
 using testing::norm1;
 using testing::Rng;
+using testing::scaledResidual;
 
 constexpr int kOrders[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 20, 27, 36, 48, 60, 69};
 constexpr int kRepeats = 3;
@@ -73,24 +76,6 @@ class Worst {
   std::map<std::string, double> worst_;
 };
 
-struct LapackLu {
-  std::vector<double> a;
-  std::vector<int> ipiv;
-  double rcond = 0.0;
-};
-
-LapackLu lapackLu(std::vector<double> a, int n) {
-  LapackLu lu{std::move(a), std::vector<int>(n), 0.0};
-  const double anorm = norm1(n, n, lu.a.data(), n);
-  int info = 0;
-  dgetrf_(&n, &n, lu.a.data(), &n, lu.ipiv.data(), &info);
-  std::vector<double> work(4 * n);
-  std::vector<int> iwork(n);
-  dgecon_("1", &n, lu.a.data(), &n, &anorm, &lu.rcond, work.data(), iwork.data(), &info, 1);
-  if (info != 0) lu.rcond = 0.0;
-  return lu;
-}
-
 std::vector<double> randomVector(int n, Rng& rng) {
   std::vector<double> v(n);
   for (auto& x : v) x = rng.uniform();
@@ -107,16 +92,6 @@ double norm1(const std::vector<double>& x) {
   double s = 0.0;
   for (double v : x) s += std::abs(v);
   return s;
-}
-
-// ||b - A x||_1 / (n ||A||_1 ||x||_1 eps), for the m columns of x and b.
-double scaledResidual(int n, int m, const std::vector<double>& a, const std::vector<double>& x,
-                      const std::vector<double>& b) {
-  const auto ax = multiply(n, n, m, a.data(), x.data());
-  std::vector<double> r(b.size());
-  for (size_t i = 0; i < r.size(); ++i) r[i] = b[i] - ax[i];
-  const double denominator = n * norm1(n, n, a.data(), n) * norm1(n, m, x.data(), n) * kEps;
-  return denominator == 0.0 ? 0.0 : norm1(n, m, r.data(), n) / denominator;
 }
 
 TEST(LapackComparison, LuPivotsConditionSolutionDeterminantAndInverse) {
@@ -214,7 +189,6 @@ TEST(LapackComparison, LuPivotsConditionSolutionDeterminantAndInverse) {
     EXPECT_LE(identityError, 30.0);
   }
 }
-
 
 TEST(LapackComparison, RankDeficientMatricesCountAsSingular) {
   for (int n = 2; n <= 69; n += 3) {
@@ -377,6 +351,33 @@ TEST(LapackComparison, SymmetricEigenvalues) {
     worst.note("error / bound", error / bound);
     worst.note("error / norm " + kindName(c.kind), error / anorm);
     EXPECT_LE(error, bound);
+  }
+}
+
+// Eigenvalues in pairs of equal magnitude and opposite sign (Q diag(lambda) trans(Q)): the
+// sweeps cannot separate them, so after the sweep limit the shifted iteration on the band gives
+// the values, and those agree with LAPACK's to rounding, not merely to the sweeps' tolerance.
+TEST(LapackComparison, SymmetricEigenvaluesAfterTheSweepLimit) {
+  Worst worst;
+  uint64_t seed = 3;
+  for (int n : {2, 3, 6, 13, 36, 69}) {
+    SCOPED_TRACE("n=" + std::to_string(n));
+    Rng rng(seed++);
+    const auto q = testing::randomOrthogonal(n, rng);
+    std::vector<double> lambda(n);
+    for (int i = 0; i < n; ++i) lambda[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i / 2));
+    auto a = testing::withSingularValues(n, q, lambda, q);
+    for (int j = 0; j < n; ++j)
+      for (int i = j + 1; i < n; ++i) a[i * n + j] = a[j * n + i];
+    std::vector<double> work = a, d(n), e(n);
+    EXPECT_EQ(householderPath(n, work.data(), n, d.data(), e.data()), 1000);
+    const auto reference = testing::lapackSymmetricEigenvalues(a, n);
+    std::sort(d.begin(), d.end());
+    const double scale = *std::max_element(reference.begin(), reference.end());
+    double error = 0.0;
+    for (int i = 0; i < n; ++i) error = std::max(error, std::abs(d[i] - reference[i]));
+    worst.note("error / (n eps max lambda)", error / (n * kEps * scale));
+    EXPECT_LE(error, 10.0 * n * kEps * scale);
   }
 }
 

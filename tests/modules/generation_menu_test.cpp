@@ -1,10 +1,11 @@
-#include "numeric/generation.h"
+#include "modules/generation_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "numeric/generation.h"
 #include "store/matrix_directory.h"
 #include "support/store_fixtures.h"
 #include "support/test_bench.h"

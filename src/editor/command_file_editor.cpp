@@ -1,0 +1,161 @@
+#include "editor/command_file_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <system_error>
+
+#include "editor/editor_window.h"
+#include "editor/line_edits.h"
+#include "platform/keys.h"
+#include "shell/screen/text_tools.h"
+#include "store/command_file.h"
+#include "store/store_services.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kMessageRow = 24;
+constexpr int kMessageWidth = 45;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+bool isRegularFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+// Loads PID.CMD into text 1 and copies it to PID.BAK; the message to show at entry.
+EditorMessage loadCommandFile(EditorSession& s) {
+  Workbench& wb = s.wb;
+  std::vector<std::string> lines;
+  if (wb.problem.fileFlag(ProblemFile::Command) == 'Y') {
+    std::string error;
+    const auto read = readCommandFile(wb.workDir / s.fileName, error);
+    if (!read) {
+      // A file that is there but cannot be read is never edited: saving an empty text over it
+      // would lose it.
+      std::error_code ec;
+      if (std::filesystem::exists(wb.workDir / s.fileName, ec)) return EditorMessage::CannotRead;
+    } else {
+      lines = read->lines;
+      const auto backup = problemFileName(wb.problem, ProblemFile::Backup);
+      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error))
+        wb.problem.fileFlag(ProblemFile::Backup) = 'Y';
+    }
+  }
+  const LoadOutcome loaded = loadText(s.state, lines);
+  if (loaded.overflow) return EditorMessage::InsufficientMemory;
+  if (loaded.cut) return EditorMessage::LongLinesCut;
+  return EditorMessage::None;
+}
+
+void runKeyLoop(EditorSession& s) {
+  Screen& screen = s.wb.screen;
+  for (;;) {
+    redrawEditor(s);
+    char ch = 0;
+    int16_t code = 0;
+    const KeyOutcome outcome = screen.readKey(ch, code, kEditorHelpTopic);
+    if (handleEditorKey(s, outcome, ch, code).leave) return;
+  }
+}
+
+}  // namespace
+
+KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_t code) {
+  if (s.messageState == 1) eraseEditorMessage(s);
+  KeyHandled handled;
+  if (outcome == KeyOutcome::Abort || outcome == KeyOutcome::Special || code == key::Backspace) {
+    handled.message = runEditorKey(s, code);
+  } else if (static_cast<unsigned char>(ch) >= 32 && s.state.active == 1) {
+    typeCharacter(s.state, ch);
+  }
+  if (handled.message != EditorMessage::None) showEditorMessage(s, handled.message);
+  const Block& b = s.state.block;
+  if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+  handled.leave = s.leaving;
+  return handled;
+}
+
+void showEditorMessage(EditorSession& s, EditorMessage message) {
+  Screen& screen = s.wb.screen;
+  screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
+  screen.showVerbatim(kMessageRow, 0, editorMessageText(message), screen.background(), screen.letter());
+  s.messageState = message == EditorMessage::EnterSecondMark ? -1 : 1;
+}
+
+void eraseEditorMessage(EditorSession& s) {
+  Screen& screen = s.wb.screen;
+  screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
+  s.messageState = 0;
+}
+
+void redrawEditor(EditorSession& s) {
+  drawWindows(s.wb.screen, s.state);
+  drawStatus(s.wb.screen, s.state);
+  placeCursor(s.wb.screen, s.state);
+}
+
+bool saveCommandText(EditorSession& s) {
+  std::string error;
+  if (!writeCommandFile(s.wb.workDir / s.fileName, linesToSave(s.state), error)) return false;
+  s.wb.problem.fileFlag(ProblemFile::Command) = 'Y';
+  s.state.changed = false;
+  return true;
+}
+
+std::optional<std::filesystem::path> findTextFile(const std::filesystem::path& directory, std::string_view name) {
+  // Only a plain name of the working directory: no path, nothing that is not a regular file (a
+  // device or a pipe might never end a line).
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != name.npos)
+    return std::nullopt;
+  const std::filesystem::path exact = directory / std::string(name);
+  if (isRegularFile(exact)) return exact;
+  std::vector<std::filesystem::path> matches;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (sameIgnoringCase(candidate, name) && isRegularFile(it->path())) matches.push_back(it->path());
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+void commandFileEditor(Workbench& wb) {
+  const auto name = problemFileName(wb.problem, ProblemFile::Command);
+  if (!name) return;
+  // Nothing that is only in memory may be lost while the editor runs.
+  saveAndReleaseAll(wb);
+
+  auto state = std::make_unique<EditorState>();
+  EditorSession session{wb, *state, *name};
+  Screen& screen = wb.screen;
+  screen.clearScreen(screen.letter(), screen.background());
+  screen.showVerbatim(0, 0, session.fileName, screen.background(), screen.letter());
+  const EditorMessage atEntry = loadCommandFile(session);
+  if (atEntry != EditorMessage::None) showEditorMessage(session, atEntry);
+  if (atEntry == EditorMessage::CannotRead) {
+    screen.waitFor(3);
+    screen.clearScreen(screen.letter(), screen.background());
+    return;
+  }
+  try {
+    runKeyLoop(session);
+  } catch (const ConsoleClosed&) {
+    // The terminal went away: a changed text is saved as F4 saves it; PID.BAK still holds the
+    // file as it was at entry.
+    if (state->changed) saveCommandText(session);
+    throw;
+  }
+  screen.clearScreen(screen.letter(), screen.background());
+}
+
+}  // namespace zv

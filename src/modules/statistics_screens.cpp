@@ -1,0 +1,207 @@
+#include "modules/statistics_screens.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "format/formatter.h"
+#include "numeric/statistics.h"
+#include "platform/cp437.h"
+#include "shell/screen/help_topic.h"
+#include "store/column_major.h"
+#include "store/store_services.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+// Population shades, level 1 (no nonzero value) to 5 (all nonzero).
+constexpr std::array<uint8_t, 5> kShadeCharacters = {' ', glyph::LightShade, glyph::MediumShade, glyph::DarkShade,
+                                                     glyph::FullBlock};
+
+// Magnitude colours, level 1 (largest values, red) to 12 (smallest, light magenta).
+constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
+
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 24;
+constexpr int kLinesPerScreen = kLastListRow - kFirstListRow + 1;
+
+// A formatted record up to its "%".
+std::string untilPercent(const std::string& record) { return record.substr(0, record.find('%')); }
+
+// Waits for a key; false when it was alt-x.
+bool keyGoesOn(Screen& s) {
+  char ch = 0;
+  int16_t code = 0;
+  return s.readKey(ch, code, help_topic::None) != KeyOutcome::Abort;
+}
+
+void drawFrame(Screen& s, const BlockPartition& p, int letter, int background) {
+  const int right = 2 * p.blockCols + 1;
+  const int bottom = p.blockRows + 1;
+  s.showText(right, 0, 1, letter, background, glyphText(glyph::Horizontal));
+  s.showText(right, bottom, 1, letter, background, glyphText(glyph::Horizontal));
+  for (int r = 1; r <= p.blockRows; ++r) {
+    s.showText(1, r, 0, letter, background, glyphText(glyph::Vertical));
+    s.showText(1, r, right, letter, background, glyphText(glyph::Vertical));
+  }
+  s.showText(1, 0, 0, letter, background, glyphText(glyph::CornerTopLeft));
+  s.showText(1, 0, right, letter, background, glyphText(glyph::CornerTopRight));
+  s.showText(1, bottom, 0, letter, background, glyphText(glyph::CornerBottomLeft));
+  s.showText(1, bottom, right, letter, background, glyphText(glyph::CornerBottomRight));
+}
+
+// Name, shape and density of the mapped matrix, four rows from firstRow at column 50.
+void drawFacts(Screen& s, int firstRow, const MatrixName& name, int16_t rows, int16_t cols,
+               const DirectoryRecord& record, int letter, int background) {
+  static const Format nameLine("('NAME : ',A8,'%')");
+  static const Format rowsLine("('ROWS :',I5,'%')");
+  static const Format colsLine("('COLS :',I5,'%')");
+  static const Format densityLine("('DENSITY ',F8.2,'%')");
+  s.showText(0, firstRow, 50, letter, background, formatLine(nameLine, {nameView(name)}));
+  s.showText(0, firstRow + 1, 50, letter, background, formatLine(rowsLine, {rows}));
+  s.showText(0, firstRow + 2, 50, letter, background, formatLine(colsLine, {cols}));
+  s.showText(0, firstRow + 3, 50, letter, background,
+             formatLine(densityLine, {static_cast<double>(densityPercent(record))}));
+}
+
+}  // namespace
+
+std::string summaryHeading() {
+  static const Format heading("('Name',7X,'Row   Col    Date',6X,'Time     Size  Used',     4X,'Den   F   Ptr IO%')");
+  return untilPercent(formatLine(heading, {}));
+}
+
+std::string summaryLine(const MatrixName& name, const DirectoryRecord& record) {
+  static const Format line("(A8,2I6,2(2X,A8),I7,I6,F8.2,I3,I6,I3,'%')");
+  const std::string date = formatStamp(record.dateStamp, '/');
+  const std::string time = formatStamp(record.timeStamp, ':');
+  return untilPercent(
+      formatLine(line, {nameView(name), record.rows, record.cols, std::string_view(date), std::string_view(time),
+                        record.size, record.usedTerms, static_cast<double>(densityPercent(record)), record.form,
+                        record.poolIndex, record.fileState}));
+}
+
+void summaryListing(Workbench& wb, std::span<const int16_t> order) {
+  Screen& s = wb.screen;
+  const int letter = s.letter();
+  const int background = s.background();
+  s.clearScreen(letter, background);
+  s.showText(0, 0, 27, letter, background, "Matrix Statistical Summary%");
+  s.showText(0, 2, 0, letter, background, summaryHeading());
+
+  const size_t count = std::min(order.size(), static_cast<size_t>(std::max<int16_t>(wb.store.state.matrixCount, 0)));
+  int row = kFirstListRow;
+  int sinceKey = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const int16_t slot = order[k];
+    if (slot < 1 || slot > kLastScratchSlot) continue;
+    if (row > kLastListRow) {
+      s.scrollWindow(1, 1, letter, background, kFirstListRow, 0, kLastListRow, kScreenCols - 1);
+      row = kLastListRow;
+    }
+    const MatrixSlot& m = wb.store.directory.slot(slot);
+    s.showText(0, row, 0, letter, background, summaryLine(m.name, m.record));
+    ++row;
+    if (++sinceKey == kLinesPerScreen) {
+      if (!keyGoesOn(s)) return;
+      sinceKey = 0;
+    }
+  }
+  keyGoesOn(s);
+}
+
+void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                   const DirectoryRecord& record) {
+  static const Format legendLine("(A1,I4,':',I3,'%')");
+  Screen& s = wb.screen;
+  const int letter = s.letter();
+  const int background = s.background();
+  s.clearScreen(letter, background);
+  drawFacts(s, 5, name, rows, cols, record, letter, background);
+  s.showText(0, 18, 50, letter, background, "TERM DENSITY%");
+  for (int level = 2; level <= 5; ++level) {
+    const std::string shade = glyphText(kShadeCharacters[static_cast<size_t>(level - 1)]);
+    const auto low = static_cast<int16_t>(25 * (level - 2) + 1);
+    const auto high = static_cast<int16_t>(25 * (level - 1));
+    s.showText(0, 17 + level, 50, letter, background, formatLine(legendLine, {std::string_view(shade), low, high}));
+  }
+
+  const BlockPartition p = blockPartition(values != nullptr ? rows : int16_t{0}, cols);
+  const ColumnMajor m(values, rows, cols);
+  drawFrame(s, p, letter, background);
+  for (int b = 1; b <= p.blockRows; ++b) {
+    for (int c = 1; c <= p.blockCols; ++c) {
+      int32_t nonzeros = 0;
+      int32_t elements = 0;
+      for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
+        for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
+          ++elements;
+          if (m(i, j) != 0.0) ++nonzeros;
+        }
+      }
+      const int level = populationLevel(nonzeros, elements);
+      s.showText(2, b, 2 * c - 1, letter, background, glyphText(kShadeCharacters[static_cast<size_t>(level - 1)]));
+    }
+  }
+  keyGoesOn(s);
+}
+
+void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
+                  const DirectoryRecord& record) {
+  static const Format legendLine("(2A1,1PE12.4,'%')");
+  Screen& s = wb.screen;
+  const int letter = s.letter();
+  constexpr int kBlack = 0;
+  s.clearScreen(letter, kBlack);
+  drawFacts(s, 1, name, rows, cols, record, letter, kBlack);
+
+  const BlockPartition p = blockPartition(values != nullptr ? rows : int16_t{0}, cols);
+  const ColumnMajor m(values, rows, cols);
+  double vmax = 0.0;
+  double vmin = 0.0;
+  if (p.blockRows > 0) {
+    vmax = vmin = values[0];
+    for (int i = 1; i <= rows; ++i) {
+      for (int j = 1; j <= cols; ++j) {
+        const double a = m(i, j);
+        if (a > vmax) vmax = a;
+        if (a < vmin) vmin = a;
+      }
+    }
+  }
+  if (vmax == vmin) {
+    // A constant matrix gets a band of a tenth around its value (the tenth in single precision).
+    const double tenth = static_cast<double>(0.1f);
+    vmax = vmax + tenth * vmax;
+    vmin = vmin - tenth * vmin;
+  }
+  const double step = (vmax - vmin) / 11.0;
+
+  const std::string block = glyphText(glyph::FullBlock);
+  for (int k = 1; k <= 12; ++k) {
+    const double value = vmax - (k - 1) * step;
+    s.showText(0, 6 + k, 50, kLevelColours[static_cast<size_t>(k - 1)], kBlack,
+               formatLine(legendLine, {std::string_view(block), std::string_view(block), value}));
+  }
+
+  drawFrame(s, p, letter, kBlack);
+  for (int b = 1; b <= p.blockRows; ++b) {
+    for (int c = 1; c <= p.blockCols; ++c) {
+      double sum = 0.0;
+      int32_t elements = 0;
+      for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
+        for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
+          sum += m(i, j);
+          ++elements;
+        }
+      }
+      const int level = magnitudeLevel(vmax, sum / elements, step);
+      s.showText(2, b, 2 * c - 1, kLevelColours[static_cast<size_t>(level - 1)], kBlack, block);
+    }
+  }
+  keyGoesOn(s);
+}
+
+}  // namespace zv

@@ -1,0 +1,27 @@
+#pragma once
+// The parts of the run the store works with: the store itself, the screen its messages go to,
+// the problem its files are named after, the working directory its files are resolved against,
+// the configured settings the restart file keeps and the console's clock. The store never sees
+// the Workbench aggregate above it; the Workbench hands these parts over (it converts to a
+// StoreContext), so `findMatrix(wb, ...)` reads as before.
+
+#include <filesystem>
+
+namespace zv {
+
+class Console;
+class Screen;
+struct ConfigSettings;
+struct ProblemState;
+struct Store;
+
+struct StoreContext {
+  Store& store;
+  Screen& screen;
+  const ProblemState& problem;
+  const std::filesystem::path& workDir;
+  const ConfigSettings& config;
+  Console& console;
+};
+
+}  // namespace zv

@@ -1,0 +1,171 @@
+#include "modules/statistics_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/store_fixtures.h"
+
+namespace zv {
+namespace {
+
+std::string repeat(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+std::string cells(const std::string& pattern) {  // two cells per block
+  std::string s;
+  for (const char c : pattern) s += std::string(2, c);
+  return s;
+}
+constexpr char kV = '\xB3', kH = '\xC4', kFull = '\xDB';
+
+TEST(PopulationMap, OneBlockPerElementOfASmallMatrix) {
+  test::TestBench t;
+  test::startProblem(t);
+  // 3 x 4, column-major: the zeros are (2,1), (1,3), (3,3) and (2,4).
+  const int16_t slot = test::addMatrix(t, "P", 3, 4, {1, 0, 2, 3, 4, 5, 0, 6, 0, 7, 0, 8});
+  const DirectoryRecord& rec = t.wb.store.directory.record(slot);
+  t.console.type("x");
+  populationMap(t.wb, makeName("P"), t.wb.store.pool.ptr(rec.poolIndex), 3, 4, rec);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  const std::string pad = repeat(40, ' ');
+  EXPECT_EQ(t.row(0), "\xDA" + repeat(8, kH) + "\xBF");
+  EXPECT_EQ(t.row(1), kV + cells("\xDB\xDB \xDB") + kV);
+  EXPECT_EQ(t.row(2), kV + cells(" \xDB\xDB ") + kV);
+  EXPECT_EQ(t.row(3), kV + cells("\xDB\xDB \xDB") + kV);
+  EXPECT_EQ(t.row(4), "\xC0" + repeat(8, kH) + "\xD9");
+  EXPECT_EQ(t.row(5), repeat(50, ' ') + "NAME : P");
+  EXPECT_EQ(t.row(6), repeat(50, ' ') + "ROWS :    3");
+  EXPECT_EQ(t.row(7), repeat(50, ' ') + "COLS :    4");
+  EXPECT_EQ(t.row(8), repeat(50, ' ') + "DENSITY    66.67");
+  EXPECT_EQ(t.row(18), repeat(50, ' ') + "TERM DENSITY");
+  EXPECT_EQ(t.row(19), repeat(50, ' ') + "\xB0   1: 25");
+  EXPECT_EQ(t.row(22), repeat(50, ' ') + "\xDB  76:100");
+}
+
+TEST(PopulationMap, ShadesOfFourElementBlocks) {
+  // 40 x 40 in 2 x 2 blocks; the first four blocks of block row 1 hold 1, 2, 3 and 4 nonzeros.
+  test::TestBench t;
+  std::vector<double> a(1600, 0.0);
+  auto set = [&](int i, int j) { a[static_cast<size_t>((j - 1) * 40 + i - 1)] = 1.0; };
+  set(1, 1);
+  set(1, 3), set(2, 4);
+  set(1, 5), set(2, 5), set(1, 6);
+  set(1, 7), set(2, 7), set(1, 8), set(2, 8);
+  DirectoryRecord rec;
+  rec.size = 1600;
+  rec.usedTerms = 16;
+  t.console.type(" ");
+  populationMap(t.wb, makeName("S"), a.data(), 40, 40, rec);
+  EXPECT_EQ(t.row(1), kV + cells("\xB0\xB1\xB2\xDB") + repeat(32, ' ') + kV);
+  EXPECT_EQ(t.row(2), kV + repeat(40, ' ') + kV);
+  EXPECT_EQ(t.row(21), "\xC0" + repeat(40, kH) + "\xD9" + repeat(8, ' ') + "\xB2  51: 75");
+  EXPECT_EQ(t.row(8), kV + repeat(40, ' ') + kV + repeat(8, ' ') + "DENSITY     1.00");
+}
+
+TEST(MagnitudeMap, ColoursRunFromLargestToSmallest) {
+  test::TestBench t;
+  std::vector<double> a;
+  for (int k = 11; k >= 0; --k) a.push_back(k);  // 1 x 12: 11, 10, ..., 0
+  DirectoryRecord rec;
+  rec.size = 12;
+  rec.usedTerms = 11;
+  t.console.type(" ");
+  magnitudeMap(t.wb, makeName("G"), a.data(), 1, 12, rec);
+  const int colours[12] = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
+  for (int c = 1; c <= 12; ++c) {
+    EXPECT_EQ(t.console.visible()[1][static_cast<size_t>(2 * c - 1)].ch, uint8_t{219});
+    EXPECT_EQ(t.attr(1, 2 * c - 1), makeAttribute(colours[c - 1], 0)) << c;
+    EXPECT_EQ(t.attr(1, 2 * c), makeAttribute(colours[c - 1], 0)) << c;
+    EXPECT_EQ(t.attr(6 + c, 50), makeAttribute(colours[c - 1], 0)) << c;
+  }
+  EXPECT_EQ(t.row(1), kV + repeat(24, kFull) + kV + repeat(24, ' ') + "NAME : G");
+  EXPECT_EQ(t.row(7), repeat(50, ' ') + "\xDB\xDB  1.1000E+01");
+  EXPECT_EQ(t.row(18), repeat(50, ' ') + "\xDB\xDB  0.0000E+00");
+}
+
+TEST(MagnitudeMap, ConstantMatricesAreDrawnAtOneLevel) {
+  struct Case {
+    double value;
+    int colour;
+    const char* top;
+    const char* bottom;
+  } cases[] = {
+      // A tenth around 5: every block lies half way, at level 6.
+      {5.0, 2, "  5.5000E+00", "  4.5000E+00"},
+      // All zero: no width to divide by; every block at the top level.
+      {0.0, 4, "  0.0000E+00", "  0.0000E+00"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    std::vector<double> a(25 * 25, c.value);
+    DirectoryRecord rec;
+    rec.size = 625;
+    rec.usedTerms = c.value == 0.0 ? 0 : 625;
+    t.console.type(" ");
+    magnitudeMap(t.wb, makeName("K"), a.data(), 25, 25, rec);
+    for (int b = 1; b <= 20; ++b)
+      for (int col = 1; col <= 40; ++col) ASSERT_EQ(t.attr(b, col), makeAttribute(c.colour, 0)) << c.value;
+    EXPECT_EQ(t.row(7), kV + repeat(40, kFull) + kV + repeat(8, ' ') + "\xDB\xDB" + c.top);
+    EXPECT_EQ(t.row(18), kV + repeat(40, kFull) + kV + repeat(8, ' ') + "\xDB\xDB" + c.bottom);
+  }
+}
+
+class SummaryListing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::startProblem(t);
+    for (int k = 1; k <= 30; ++k) {
+      const std::string name = "M" + std::to_string(100 + k).substr(1);
+      test::addMatrix(t, name, 1, 1, {1.0});
+      order.push_back(static_cast<int16_t>(k));
+    }
+  }
+  std::string line(int k) { return summaryLine(t.wb.store.directory.slot(k).name, t.wb.store.directory.record(k)); }
+  test::TestBench t;
+  std::vector<int16_t> order;
+};
+
+TEST_F(SummaryListing, HeadingAndLineLayout) {
+  EXPECT_EQ(summaryHeading(), "Name       Row   Col    Date      Time     Size  Used    Den   F   Ptr IO");
+  DirectoryRecord r;
+  r.rows = 3, r.cols = 3, r.size = 9, r.usedTerms = 2, r.form = 2, r.poolIndex = 17, r.fileState = -1;
+  r.dateStamp = 123187, r.timeStamp = 90500;
+  EXPECT_EQ(summaryLine(makeName("AB"), r),
+            "AB           3     3  12/31/87  09:05:00      9     2   22.22  2    17 -1");
+  r.size = 0;
+  EXPECT_EQ(summaryLine(makeName("AB"), r).substr(53, 8), "    0.00");
+}
+
+TEST_F(SummaryListing, PagesOfTwentyTwoThenScrolling) {
+  EXPECT_THROW(summaryListing(t.wb, order), KeysExhausted);
+  EXPECT_EQ(t.row(0), repeat(27, ' ') + "Matrix Statistical Summary");
+  EXPECT_EQ(t.row(2), summaryHeading());
+  EXPECT_EQ(t.row(3), line(1));
+  EXPECT_EQ(t.row(24), line(22));
+
+  t.console.type(" ");
+  EXPECT_THROW(summaryListing(t.wb, order), KeysExhausted);
+  EXPECT_EQ(t.row(3), line(9));
+  EXPECT_EQ(t.row(24), line(30));
+  EXPECT_EQ(t.row(2), summaryHeading());
+
+  t.console.type("  ");
+  summaryListing(t.wb, order);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+}
+
+TEST_F(SummaryListing, AltXAtAPageEndsAtOnce) {
+  t.console.keys("<alt-x>");
+  summaryListing(t.wb, order);
+  EXPECT_EQ(t.row(24), line(22));
+  // A short listing still waits for its final key, alt-x included.
+  t.wb.store.state.matrixCount = 2;
+  t.console.keys("<alt-x>");
+  summaryListing(t.wb, order);
+  EXPECT_EQ(t.row(4), line(2));
+  EXPECT_EQ(t.row(5), "");
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+}
+
+}  // namespace
+}  // namespace zv
