@@ -451,11 +451,23 @@ TEST_F(MethodCall, PoolUnderPressureMovesThePinnedOperandsAndTheirPositionsFollo
   EXPECT_EQ(current(ca), a);
   EXPECT_EQ(current(cf), (std::vector<double>{1, 2, 3, 4}));
 
-  // SOLVE(A, 2 * B): the temporary B stays counted on the stack through the allocation.
+  expectNoPins();
+}
+
+TEST_F(MethodCall, TemporaryOperandKeepsItsBlockThroughTheWorkspaceAllocation) {
+  // SOLVE(A, 2 * B) in a full pool: 2 * B takes P's block right after A. The workspace
+  // allocation then compacts; the temporary, still counted on the stack, keeps its block, and
+  // the workspace goes after it.
+  Rng rng(9);
+  const int n = 13;
+  const auto a = makeMatrix(Kind::random, n, rng);
   std::vector<double> b(static_cast<size_t>(n));
   for (double& v : b) v = rng.uniform();
+  const int16_t ca = matrix("A", n, n, a);
+  const int16_t cp = matrix("P", n, 1, std::vector<double>(static_cast<size_t>(n), 7.0));
   const int16_t cb = matrix("B", n, 1, b);
   const int16_t cx = newMatrix("X");
+  ASSERT_EQ(record(cp).poolIndex, record(ca).poolIndex + n * n);
   t.wb.store.state.highWater = t.wb.store.state.capacity;
   ASSERT_TRUE(execute("A 2 B * " + kSolve + " = X")) << ::testing::PrintToString(errors());
   std::vector<double> twoB = b;
