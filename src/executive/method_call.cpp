@@ -40,12 +40,16 @@ class MethodCall {
   bool run() {
     ex_.methodFailed = 0;
     ex_.operands = {};
+    // The pins go on every way out, a hang-up during a file message included.
+    struct ReleasePins {
+      Analysis& an;
+      ~ReleasePins() { unpinOperands(an); }
+    } release{an_};
     const int error = call();
     if (error != 0) {
       an_.io.reportExecutionError(error, an_.current.firstLine);
       ex_.methodFailed = 1;
     }
-    unpinOperands(an_);
     return error == 0;
   }
 
