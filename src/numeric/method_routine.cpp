@@ -103,14 +103,14 @@ MethodStatus eigenvaluePath(const MethodArguments& args, const MethodHooks& hook
 
 }  // namespace
 
-MethodPlan planMethod(int16_t method, const OperandShape& a, const OperandShape& b) {
+MethodPlan planMethod(int16_t method, const MethodOperandShape& a, const MethodOperandShape& b) {
   MethodPlan plan;
   if (method < Det || method > Evec) return plan;
   auto refuse = [&plan](MethodStatus status) {
     plan.status = status;
     return plan;
   };
-  auto orderZero = [](const OperandShape& m) { return m.rows <= 0 || m.cols <= 0; };
+  auto orderZero = [](const MethodOperandShape& m) { return m.rows <= 0 || m.cols <= 0; };
 
   if (isSolver(method)) {
     if (b.kind != OperandKind::matrix || a.kind != OperandKind::matrix) return refuse(MethodStatus::incompatible);

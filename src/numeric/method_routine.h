@@ -71,7 +71,7 @@ enum class OperandKind : int16_t { none = 0, constant = 1, scalarVariable = 2, m
 // What planMethod needs to know of an operand. rows, cols and symmetric matter for matrices only;
 // symmetric is the directory record's form being the symmetric form (the methods never test
 // symmetry themselves).
-struct OperandShape {
+struct MethodOperandShape {
   OperandKind kind = OperandKind::none;
   int16_t rows = 0;
   int16_t cols = 0;
@@ -110,14 +110,14 @@ struct MethodPlan {
 //   SOLVE, GAUSELIM, CHOLESKI, and GAUSYM on A not symmetric: n x cols(B) sharing B, n/4 + 1 + n;
 //   GAUSYM on symmetric A: n x cols(B) new, none;  GAUSEID: n x 1 new, n;
 //   EIGEN, HESS, HOUS: n x 1 new, n (2n when A is not symmetric);  EVEC: n x 1 new, n + n/2 + 1.
-MethodPlan planMethod(int16_t method, const OperandShape& a, const OperandShape& b);
+MethodPlan planMethod(int16_t method, const MethodOperandShape& a, const MethodOperandShape& b);
 
 // A resolved matrix operand: column-major values with leading dimension rows.
 struct MethodMatrix {
   double* values = nullptr;
   int16_t rows = 0;
   int16_t cols = 0;
-  bool symmetric = false;  // as in OperandShape
+  bool symmetric = false;  // as in MethodOperandShape
 };
 
 // The arguments of one run, all resolved by the caller after planMethod accepted the call.

@@ -30,7 +30,9 @@ using testing::Rng;
 
 constexpr OperandKind kMatrix = OperandKind::matrix;
 
-OperandShape matrix(int16_t rows, int16_t cols, bool symmetric = false) { return {kMatrix, rows, cols, symmetric}; }
+MethodOperandShape matrix(int16_t rows, int16_t cols, bool symmetric = false) {
+  return {kMatrix, rows, cols, symmetric};
+}
 
 // One call as the executive would make it.
 struct Call {
@@ -63,8 +65,8 @@ class PoolRun {
  public:
   explicit PoolRun(const Call& call) : call_(call) {
     const int16_t n = orderOf(call.a);
-    const OperandShape b =
-        call.method == m::Evec ? OperandShape{OperandKind::scalarVariable, 1, 1, false} : matrix(n, call.bCols);
+    const MethodOperandShape b =
+        call.method == m::Evec ? MethodOperandShape{OperandKind::scalarVariable, 1, 1, false} : matrix(n, call.bCols);
     plan_ = planMethod(call.method, matrix(n, n, call.symmetric), b);
     const size_t aSize = call.a.size(), bSize = call.b.size();
     const size_t ownResult =
@@ -142,13 +144,13 @@ double relativeDistance(const std::vector<double>& x, const std::vector<double>&
 constexpr int16_t kOrders[] = {1, 2, 6, 13};
 
 TEST(MethodPlan, RefusedCallsInTheirOrder) {
-  const OperandShape none{};
-  const OperandShape constant{OperandKind::constant, 0, 0, false};
-  const OperandShape variable{OperandKind::scalarVariable, 0, 0, false};
+  const MethodOperandShape none{};
+  const MethodOperandShape constant{OperandKind::constant, 0, 0, false};
+  const MethodOperandShape variable{OperandKind::scalarVariable, 0, 0, false};
   struct Row {
     const char* what;
     int16_t method;
-    OperandShape a, b;
+    MethodOperandShape a, b;
     MethodStatus expected;
   };
   const Row rows[] = {
@@ -202,9 +204,9 @@ TEST(MethodPlan, ResultShapeStorageAndWorkspace) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("method " + std::to_string(row.method) + (row.symmetric ? " symmetric" : ""));
-    const OperandShape b = row.method == m::Evec          ? OperandShape{OperandKind::scalarVariable, 0, 0, false}
-                           : row.method == m::GaussSeidel ? matrix(6, 1)
-                                                          : matrix(6, 3);
+    const MethodOperandShape b = row.method == m::Evec ? MethodOperandShape{OperandKind::scalarVariable, 0, 0, false}
+                                 : row.method == m::GaussSeidel ? matrix(6, 1)
+                                                                : matrix(6, 3);
     const MethodPlan plan = planMethod(row.method, matrix(6, 6, row.symmetric), b);
     EXPECT_EQ(plan.status, MethodStatus::ok);
     EXPECT_EQ(plan.resultRows, row.rows);

@@ -1,0 +1,268 @@
+#include "executive/method_call.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "executive/instruction_set.h"
+#include "executive/operand_stack.h"
+#include "executive/pool_scalars.h"
+#include "numeric/hessenberg.h"
+#include "numeric/method_routine.h"
+#include "store/matrix_directory.h"
+#include "store/matrix_file.h"
+#include "store/value_pool.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+// Execution errors of the method call besides the method routine's statuses.
+namespace method_error {
+constexpr int Allocation = 1;
+constexpr int Incompatible = 2;
+}  // namespace method_error
+
+bool isSolver(int16_t method) { return method >= method_number::Solve && method <= method_number::Choleski; }
+
+// A matrix operand as it was when it was saved to its file: what reading it back needs, even
+// when the result has taken its directory slot over since (a temporary at the result's position).
+struct SavedOperand {
+  MatrixName name{};
+  DirectoryRecord record;
+};
+
+class MethodCall {
+ public:
+  MethodCall(Analysis& an, int32_t qrIterationLimit)
+      : an_(an), wb_(an.wb), ex_(an.wb.executive), st_(an.wb.store.state), qrIterationLimit_(qrIterationLimit) {}
+
+  bool run() {
+    ex_.methodFailed = 0;
+    ex_.operands = {};
+    // The pins go on every way out, a hang-up during a file message included.
+    struct ReleasePins {
+      Analysis& an;
+      ~ReleasePins() { unpinOperands(an); }
+    } release{an_};
+    const int error = call();
+    if (error != 0) {
+      an_.io.reportExecutionError(error, an_.current.firstLine);
+      ex_.methodFailed = 1;
+    }
+    return error == 0;
+  }
+
+ private:
+  OperandDescriptor& a() { return ex_.operands[operand_slot::Top]; }
+  OperandDescriptor& b() { return ex_.operands[operand_slot::Below]; }
+  DirectoryRecord& record(const OperandDescriptor& d) { return wb_.store.directory.record(d.operandSlot); }
+
+  // 0, or the error the call ends with.
+  int call() {
+    const int16_t word = ex_.wordPointer >= 1 && ex_.wordPointer <= an_.current.wordCount
+                             ? an_.current.word(ex_.wordPointer)
+                             : int16_t{0};
+    const int16_t method = wordNumber(word);
+    if (wordClass(word) != word_class::Method || method < 1 || method > method_number::Count)
+      return method_error::Incompatible;
+    const MethodEntry& entry = kMethods.at(static_cast<size_t>(method - 1));
+    const int16_t depth = st_.stackDepth;
+    if (depth < entry.arguments) return method_error::Incompatible;
+    const auto first = static_cast<int16_t>(depth - entry.arguments + 1);
+
+    // The top of the stack is A, except for the solvers, whose top is B (written second).
+    const bool solver = isSolver(method);
+    if (entry.arguments == 1) {
+      if (!resolve(depth, a())) return method_error::Allocation;
+    } else if (solver) {
+      if (!resolve(depth, b()) || !resolve(first, a())) return method_error::Allocation;
+    } else {
+      if (!resolve(depth, a()) || !resolve(first, b())) return method_error::Allocation;
+    }
+
+    const MethodPlan plan = planMethod(method, shape(a()), entry.arguments == 2 ? shape(b()) : MethodOperandShape{});
+    if (plan.status != MethodStatus::ok) return static_cast<int16_t>(plan.status);
+
+    // One matrix as both A and B: the method destroys A, so B needs values of its own. Where
+    // the result takes B's values it gets new storage instead (the method copies B into it
+    // first); otherwise B is copied after the workspace.
+    const bool sameMatrix = solver && a().operandSlot == b().operandSlot;
+    const bool sharesOperand =
+        plan.storage != ResultStorage::newValues && !(sameMatrix && plan.storage == ResultStorage::sharesB);
+    const int32_t n = record(a()).rows;
+    const int32_t resultReals = sharesOperand ? 0 : static_cast<int32_t>(plan.resultRows) * plan.resultCols;
+    const int32_t copyReals = sameMatrix && plan.storage != ResultStorage::sharesB ? n * record(b()).cols : 0;
+
+    // The result's storage, the workspace and the copy of B in one allocation, while every
+    // operand is pinned and counted on the stack: a compaction moves the operands' blocks and
+    // corrects the positions the operand slots hold, and nothing moves after it.
+    int32_t position = 0;
+    const int32_t total = resultReals + plan.workspaceReals + copyReals;
+    if (total > 0 && !allocateForOperands(an_, total, position)) return method_error::Allocation;
+    const int32_t resultPosition = !sharesOperand                           ? position
+                                   : plan.storage == ResultStorage::sharesA ? a().operandPoolIndex
+                                                                            : b().operandPoolIndex;
+    const int32_t workspacePosition = position + resultReals;
+    int32_t bPosition = solver ? b().operandPoolIndex : 0;
+    if (copyReals > 0) {
+      bPosition = workspacePosition + plan.workspaceReals;
+      std::copy_n(pool(a().operandPoolIndex), copyReals, pool(bPosition));
+    }
+    st_.stackDepth = first;
+
+    if (!saveOperands()) return method_error::Allocation;
+    createResult(first, plan, resultPosition);
+
+    MethodArguments args;
+    args.method = method;
+    args.a = matrixArgument(a(), savedA_);
+    if (solver) {
+      args.b = matrixArgument(b(), savedB_);
+      args.b.values = pool(bPosition);
+    }
+    if (method == method_number::Evec) args.eigenvalue = scalarValue(b());
+    args.result = pool(resultPosition);
+    args.workspace = plan.workspaceReals > 0 ? pool(workspacePosition) : nullptr;
+
+    MethodHooks hooks;
+    hooks.ratioLine = [this](std::string_view line) { an_.io.outputLine(line); };
+    hooks.qrIterationLimit = qrIterationLimit_;
+    MethodStatus status = runMethodKernel(args, hooks);
+    if (status == MethodStatus::restoreAndRetryGaussElim) {
+      // Cholesky gave up part way through A and B: both come back from the files just written,
+      // into the same pool positions, for the elimination with pivoting.
+      if (!readBack(savedA_, a().operandPoolIndex) || (!sameMatrix && !readBack(savedB_, bPosition))) {
+        finishResult();
+        return method_error::Allocation;
+      }
+      args.method = method_number::GaussElim;
+      status = runMethodKernel(args, hooks);
+    }
+    finishResult();
+    return static_cast<int16_t>(status);
+  }
+
+  // Resolves stack entry p into the descriptor. A matrix of order 0 is taken as it is, without
+  // values, so that the shape check refuses it.
+  bool resolve(int16_t p, OperandDescriptor& out) {
+    const int16_t code = ex_.operandStack.at(static_cast<size_t>(p - 1));
+    if (isMatrixCode(code)) {
+      const int16_t slot = codeIndex(code);
+      if (slot >= 1 && slot <= kLastScratchSlot) {
+        const DirectoryRecord& r = wb_.store.directory.record(slot);
+        if (r.rows <= 0 || r.cols <= 0) {
+          out = {0, operand_kind::Matrix, operand_type::Real, slot};
+          return true;
+        }
+      }
+    }
+    return resolveOperand(an_, code, out, ResolveMode::Operand);
+  }
+
+  MethodOperandShape shape(const OperandDescriptor& d) {
+    MethodOperandShape s;
+    s.kind = static_cast<OperandKind>(d.operandKind);
+    if (d.operandKind == operand_kind::Matrix) {
+      const DirectoryRecord& r = record(d);
+      s.rows = r.rows;
+      s.cols = r.cols;
+      s.symmetric = r.form == matrix_form::Symmetric;
+    }
+    return s;
+  }
+
+  double* pool(int32_t position) { return wb_.store.pool.ptr(position); }
+
+  // Writes A and B to their files unless the files are current, then drops them from memory: the
+  // method may destroy the pool copies. A write that fails leaves every operand in memory.
+  bool saveOperands() {
+    const bool twoMatrices = b().operandKind == operand_kind::Matrix && b().operandSlot != a().operandSlot;
+    if (!save(a()) || (twoMatrices && !save(b()))) return false;
+    savedA_ = saved(a());
+    if (b().operandKind == operand_kind::Matrix) savedB_ = saved(b());
+    record(a()).poolIndex = 0;
+    if (twoMatrices) record(b()).poolIndex = 0;
+    return true;
+  }
+
+  bool save(const OperandDescriptor& d) {
+    MatrixSlot& m = wb_.store.directory.slot(d.operandSlot);
+    DirectoryRecord& r = m.record;
+    if (r.fileState == file_state::OnFile) return true;
+    return writeMatrixFile(wb_, m.name, r, pool(d.operandPoolIndex), r.rows, r.cols);
+  }
+
+  SavedOperand saved(const OperandDescriptor& d) {
+    const MatrixSlot& m = wb_.store.directory.slot(d.operandSlot);
+    return {m.name, m.record};
+  }
+
+  // Reads a saved operand's file into the pool at position, the directory untouched. A matrix
+  // without a nonzero value has nothing to read: its values are set to 0.
+  bool readBack(const SavedOperand& s, int32_t position) {
+    DirectoryRecord r = s.record;
+    if (r.usedTerms == 0) {
+      zeroValues(r.size, pool(position));
+      return true;
+    }
+    return readMatrixFile(wb_, s.name, r, position);
+  }
+
+  MethodMatrix matrixArgument(const OperandDescriptor& d, const SavedOperand& s) {
+    return {pool(d.operandPoolIndex), s.record.rows, s.record.cols, s.record.form == matrix_form::Symmetric};
+  }
+
+  // EVEC's eigenvalue, converted by the scalar variable's type.
+  double scalarValue(const OperandDescriptor& d) const {
+    if (d.operandType == operand_type::Real) return readPoolReal(wb_.store.pool, d.operandPoolIndex);
+    return static_cast<double>(readPoolInteger(wb_.store.pool, d.operandPoolIndex));
+  }
+
+  // The result as scratch matrix 100 + p on the values at position, pinned, in place of the
+  // first operand's stack entry.
+  void createResult(int16_t p, const MethodPlan& plan, int32_t position) {
+    const auto slot = static_cast<int16_t>(kUserSlots + p);
+    MatrixSlot& m = wb_.store.directory.slot(slot);
+    m.name = scratchName(slot);
+    DirectoryRecord& r = m.record;
+    r.rows = plan.resultRows;
+    r.cols = plan.resultCols;
+    r.dateStamp = st_.dateStamp;
+    r.timeStamp = st_.timeStamp;
+    r.size = static_cast<int32_t>(plan.resultRows) * plan.resultCols;
+    r.poolIndex = position;
+    r.pinned = 1;
+    r.usedTerms = 0;
+    r.form = 0;
+    if (r.fileState < 0) r.fileState = file_state::FileOutdated;
+    ex_.operands[operand_slot::Result] = {position, operand_kind::Matrix, operand_type::Real, slot};
+    ex_.operandStack.at(static_cast<size_t>(p - 1)) = matrixCode(slot);
+  }
+
+  // The result's nonzero count and form, so that it is whole when it is written out and loaded
+  // again.
+  void finishResult() {
+    const OperandDescriptor& d = ex_.operands[operand_slot::Result];
+    DirectoryRecord& r = record(d);
+    const MatrixStatus s = matrixStatus(pool(d.operandPoolIndex), r.rows, r.cols);
+    r.usedTerms = s.nonzeroCount;
+    r.form = s.form;
+  }
+
+  Analysis& an_;
+  Workbench& wb_;
+  ExecutiveState& ex_;
+  StoreState& st_;
+  int32_t qrIterationLimit_;
+  SavedOperand savedA_;
+  SavedOperand savedB_;
+};
+
+}  // namespace
+
+bool runMethod(Analysis& an) { return runMethod(an, kHessenbergIterationLimit); }
+
+bool runMethod(Analysis& an, int32_t qrIterationLimit) { return MethodCall(an, qrIterationLimit).run(); }
+
+}  // namespace zv
