@@ -3,6 +3,7 @@
 #include "executive/error_log.h"
 #include "executive/executive_screen.h"
 #include "executive/executor.h"
+#include "executive/method_call.h"
 #include "executive/selection.h"
 #include "workbench/workbench.h"
 
@@ -10,11 +11,7 @@ namespace zv {
 
 int ExecutiveSteps::execute(int16_t& k) { return executeInstruction(an_, k); }
 
-bool ExecutiveSteps::runMethod() {
-  an_.wb.executive.methodFailed = 1;
-  an_.io.reportExecutionError(1, an_.current.firstLine);
-  return false;
-}
+bool ExecutiveSteps::runMethod() { return zv::runMethod(an_); }
 
 void analysisModule(Workbench& wb) {
   ExecutiveLog log;

@@ -189,17 +189,19 @@ TEST(ExecutiveLoop, ModulesRunOnPageZeroAndTheInstructionGoesOn) {
   }
 }
 
-TEST(ExecutiveLoop, MethodsFailWithErrorOneUntilTheyCanRun) {
+TEST(ExecutiveLoop, AMethodRunsAndItsInstructionGoesOn) {
   test::TestBench t;
-  test::RecordingIo io;
-  Analysis an(t.wb, io);
-  an.current.firstLine = 4;
-  ExecutiveSteps steps(an);
-  EXPECT_FALSE(steps.runMethod());
-  EXPECT_NE(t.wb.executive.methodFailed, 0);
-  ASSERT_EQ(io.executionErrors.size(), 1u);
-  EXPECT_EQ(io.executionErrors[0].n, 1);
-  EXPECT_EQ(io.executionErrors[0].line, 4);
+  test::startProblem(t);
+  t.console.keys(" define a, 1, 1<Enter>a = a + 2<Enter>d = det(a) * 2<Enter>print d<Enter>e = det(a - a)<Enter><alt-x>");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  bool printed = false, singular = false;
+  for (const auto& page : sleeps) {
+    printed = printed || MemoryConsole::rowOf(page, 21).substr(0, 30) == "     1  4.0000E+00  0.0000E+00";
+    singular = singular || MemoryConsole::rowOf(page, 24).substr(0, 34) == "THE COEFFICIENT MATRIX IS SINGULAR";
+  }
+  EXPECT_TRUE(printed);  // det of (2) is 2 x 10^0, as (2, 0); doubled
+  EXPECT_TRUE(singular);
 }
 
 }  // namespace
