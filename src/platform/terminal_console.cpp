@@ -14,8 +14,10 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace zv {
 
@@ -25,13 +27,31 @@ namespace {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The signals that end a run through the keep path. SIGINT is one of them: a process manager
+// sends it to stop a program, and it must not lose the matrices held only in memory. SIGQUIT is
+// not: it keeps its default, a deliberate core dump.
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 sigset_t stopSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (int sig : kStopSignals) sigaddset(&set, sig);
   return set;
 }
+
+// The terminal library puts handlers of its own on the stop signals that end the program at once
+// (status 1, nothing kept). Their dispositions are saved before it starts and put back after.
+struct SavedDispositions {
+  struct sigaction actions[std::size(kStopSignals) + 1];
+  SavedDispositions() {
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) sigaction(kStopSignals[k], nullptr, &actions[k]);
+    sigaction(SIGQUIT, nullptr, &actions[std::size(kStopSignals)]);
+  }
+  void restore() const {
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) sigaction(kStopSignals[k], &actions[k], nullptr);
+    sigaction(SIGQUIT, &actions[std::size(kStopSignals)], nullptr);
+  }
+};
 
 }  // namespace
 
@@ -52,12 +72,16 @@ bool TerminalConsole::start(std::string& error) {
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  // SIGTERM and hang-ups arrive through a descriptor, so a key wait can answer them in order.
+  // The stop signals arrive through a descriptor, so a key wait or a poll can answer them in
+  // order. They stay blocked to the end of the process: one that comes after the quit step has
+  // nothing left to keep, and the exit status stays the quit's.
   const sigset_t stops = stopSignals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signalFd_ = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
 
+  const SavedDispositions dispositions;
   SCREEN* s = newterm(nullptr, stdout, stdin);
+  dispositions.restore();
   if (s == nullptr) {
     const char* term = std::getenv("TERM");
     error = std::string("zebvora: cannot drive this terminal (TERM=") + (term ? term : "") + ")";
@@ -103,8 +127,6 @@ void TerminalConsole::close() {
   screen_ = nullptr;
   if (signalFd_ >= 0) ::close(signalFd_);
   signalFd_ = -1;
-  const sigset_t stops = stopSignals();
-  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 short TerminalConsole::colourPair(int letter, int background) {
@@ -193,7 +215,7 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
     signalfd_siginfo info{};
     const ssize_t n = read(signalFd_, &info, sizeof info);
     const int sig = n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : SIGTERM;
-    reportClosed(sig == SIGHUP ? "hang-up" : "terminated", sig);
+    reportClosed(sig == SIGHUP ? "hang-up" : sig == SIGINT ? "interrupted" : "terminated", sig);
   }
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) reportClosed("hang-up", SIGHUP);
   if ((fds[0].revents & POLLIN) != 0) {
@@ -242,6 +264,19 @@ int TerminalConsole::getRawKey() {
     present();
     if (waitForInput(-1)) drainInput();
   }
+}
+
+PollResult TerminalConsole::pollInput() {
+  if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
+  if (!open_) return PollResult::Nothing;
+  if (waitForInput(0)) drainInput();
+  for (auto k = queue_.begin(); k != queue_.end(); ++k) {
+    if (k->extended && k->code == key::AltX) {
+      queue_.erase(k);
+      return PollResult::AltX;
+    }
+  }
+  return PollResult::Nothing;
 }
 
 void TerminalConsole::sleepHundredths(int64_t hundredths) {

@@ -1,6 +1,6 @@
 #pragma once
 // The console of the real program: the visible text page drawn through ncursesw, keys decoded to
-// PC codes, SIGTERM and hang-ups turned into ConsoleClosed, the terminal restored on every way out.
+// PC codes, SIGTERM, SIGINT and hang-ups turned into ConsoleClosed, the terminal restored on every way out.
 
 #include <deque>
 #include <memory>
@@ -23,8 +23,10 @@ class TerminalConsole : public Console {
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
   void beep() override;
+  PollResult pollInput() override;
 
-  // Gives the terminal back (idempotent): screen cleared, modes reset, signals unblocked.
+  // Gives the terminal back (idempotent): screen cleared, modes reset. The stop signals stay
+  // blocked, so one that arrives after the run's end cannot change its exit status.
   void close();
 
   // Brings the terminal up to date with the visible page (only the cells that changed).
