@@ -102,9 +102,13 @@ std::map<std::string, Loaded> loadEvery(Workbench& wb) {
   return loaded;
 }
 
-// The nonzero count and the form a start-up can take from a record without calling it damaged.
-bool countsInRange(const DirectoryRecord& r) {
-  return r.usedTerms >= 0 && r.usedTerms <= r.size && r.form >= 0 && r.form <= matrix_form::Symmetric;
+// A loaded matrix whose record tells the truth about its values: its nonzero count and form are
+// those of the values. Such a record is what the quit keeps, and it must bring the matrix back.
+bool recordTrueToValues(const Loaded& l) {
+  std::vector<double> values(l.bytes.size() / sizeof(double));
+  std::memcpy(values.data(), l.bytes.data(), l.bytes.size());
+  const MatrixStatus status = matrixStatus(values.data(), l.record.rows, l.record.cols);
+  return l.record.usedTerms == status.nonzeroCount && l.record.form == status.form;
 }
 
 }  // namespace
@@ -125,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkStartedDirectory(again.wb);
   const std::map<std::string, Loaded> second = loadEvery(again.wb);
   for (const auto& [name, was] : first) {
-    if (!countsInRange(was.record)) continue;
+    if (!recordTrueToValues(was)) continue;
     const auto now = second.find(name);
     fuzz::check(now != second.end());
     fuzz::check(now->second.record.rows == was.record.rows && now->second.record.cols == was.record.cols);

@@ -86,6 +86,11 @@ class Console {
   CursorPosition& cursor() { return cursors_.at(static_cast<size_t>(visiblePage_)); }
   const CursorPosition& cursor() const { return cursors_.at(static_cast<size_t>(visiblePage_)); }
 
+  // The attribute most cells have: the one the visible page was last cleared to. A terminal can
+  // draw it more cheaply than the others.
+  uint8_t normalAttribute() const { return normalAttribute_; }
+  void setNormalAttribute(uint8_t attr) { normalAttribute_ = attr; }
+
   int videoMode() const { return videoMode_; }
   int borderColour() const { return borderColour_; }
   void setBorderColour(int colour) { borderColour_ = colour; }
@@ -118,6 +123,7 @@ class Console {
   int visiblePage_ = 0;
   int videoMode_ = kColourTextMode;
   int borderColour_ = 0;
+  uint8_t normalAttribute_ = 0x07;
 };
 
 }  // namespace zv
