@@ -30,7 +30,7 @@ expect_terminal_restored
 # SIGTERM close behind the last key of the quit: whichever comes first, the problem is kept and
 # the status is the quit's (0) or the stop's (143), never a failure.
 for delay in 0 0.005 0.01 0.02 0.04; do
-  tm kill-server
+  stop_server
   rm -f "$WORK"/*
   start
   wait_for "Please enter the Problem Identification"

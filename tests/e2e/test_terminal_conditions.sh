@@ -20,7 +20,6 @@ for _ in $(seq 200); do [ -s "$WORK/dumb.status" ] && break; sleep 0.05; done
 [ "$(cat "$WORK/dumb.status" 2>/dev/null)" = 2 ] || fail "TERM=dumb: status $(cat "$WORK/dumb.status" 2>/dev/null), expected 2"
 [ "$(cat "$WORK/dumb.err")" = "zebvora: the terminal cannot address the cursor" ] || fail "TERM=dumb: stderr '$(cat "$WORK/dumb.err")'"
 [ -z "$(tm capture-pane -p -t dumb | tr -d ' \n')" ] || fail "TERM=dumb: something was drawn"
-tm kill-session -t dumb
 
 # Too small: a message, then the program once the window is large enough.
 start 70 20
@@ -37,7 +36,7 @@ expect_terminal_restored
 [ -f "$WORK/XYZ.RST" ] || fail "after SIGTERM the problem was not kept"
 
 # A hang-up keeps the problem as well.
-tm kill-server
+stop_server
 start
 wait_for "Please enter the Problem Identification"
 keys h u p Enter
