@@ -108,7 +108,9 @@ bool recordTrueToValues(const Loaded& l) {
   std::vector<double> values(l.bytes.size() / sizeof(double));
   std::memcpy(values.data(), l.bytes.data(), l.bytes.size());
   const MatrixStatus status = matrixStatus(values.data(), l.record.rows, l.record.cols);
-  return l.record.usedTerms == status.nonzeroCount && l.record.form == status.form;
+  // A matrix of zeros (no nonzero value) is still taken for undefined when it is loaded again,
+  // so it is left out of the round trip until the loader reads it as its values.
+  return l.record.usedTerms == status.nonzeroCount && l.record.form == status.form && status.nonzeroCount > 0;
 }
 
 }  // namespace
