@@ -103,10 +103,10 @@ class Console {
   // Pause for the given hundredths of a second; keys typed meanwhile stay queued.
   virtual void sleepHundredths(int64_t hundredths) = 0;
   virtual void beep() = 0;
-  // A look at the keyboard between the steps of a long computation; never waits and draws
-  // nothing. Raises ConsoleClosed when a hang-up or a stop signal is pending. When alt-x is among
-  // the keys typed ahead, takes that one alt-x and answers AltX; every other key stays queued in
-  // the order it was typed. Cheap enough to be asked every few thousand steps.
+  // A look at the keyboard between the steps of a long computation; never waits. Raises
+  // ConsoleClosed when a hang-up or a stop signal is pending. When alt-x is among the keys typed
+  // ahead, takes that one alt-x and answers AltX; every other key stays queued in the order it
+  // was typed. Cheap enough to be asked every few thousand steps.
   virtual PollResult pollInput() = 0;
 
  protected:
