@@ -156,9 +156,8 @@ void TerminalConsole::followNormalColours() {
   // Pair 0 is the one the terminal returns to after every update: the normal colours as pair 0
   // spare the colour changes into and out of them at each key.
   const Look normal = lookOf(normalShown_);
-  assume_default_colors(normal.fg, normal.bg);
   pairOf_.assign(pairOf_.size(), -1);
-  pairOf_[static_cast<size_t>(normal.fg * 16 + normal.bg)] = 0;
+  if (assume_default_colors(normal.fg, normal.bg) == OK) pairOf_[static_cast<size_t>(normal.fg * 16 + normal.bg)] = 0;
   pairsMade_ = 0;
   fullRedraw_ = true;
 }
