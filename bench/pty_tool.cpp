@@ -1,9 +1,11 @@
 // Runs a program in a pseudo-terminal of 80 x 25 and measures what it sends to the terminal.
-// Usage: pty_tool PROGRAM WORKDIR STEP...
+// Usage: pty_tool PROGRAM WORKDIR [arg:ARGUMENT]... STEP...
+//   arg:ARGUMENT   an argument for the program (these come first)
 //   wait:TEXT      read until TEXT has appeared since the last report
 //   send:BYTES     type BYTES (\r, \e, \xNN escapes)
 //   settle         read until the program has been quiet for 150 ms
 //   report:LABEL   print bytes received and milliseconds since the last report, then reset
+//   show           print the bytes received since the last report, escaped (to see what costs)
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pty_tool: no program %s\n", argv[1]);
     return 2;
   }
+  int first = 3;
+  std::vector<char*> args{program};
+  while (first < argc && std::string(argv[first]).rfind("arg:", 0) == 0) args.push_back(argv[first++] + 4);
+  args.push_back(nullptr);
   winsize ws{25, 80, 0, 0};
   Session s;
   const pid_t child = forkpty(&s.fd, nullptr, nullptr, &ws);
@@ -75,11 +82,11 @@ int main(int argc, char** argv) {
     if (chdir(argv[2]) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
-    execl(program, program, static_cast<char*>(nullptr));
+    execv(program, args.data());
     _exit(127);
   }
   s.mark = Clock::now();
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const std::string step = argv[i];
     if (step.rfind("wait:", 0) == 0) {
       const std::string text = step.substr(5);
@@ -97,6 +104,15 @@ int main(int argc, char** argv) {
     } else if (step == "settle") {
       while (s.readSome(150)) {
       }
+    } else if (step == "show") {
+      for (const char c : s.received) {
+        if (c == '\x1b') std::printf("\\e");
+        else if (c == '\r') std::printf("\\r");
+        else if (c == '\n') std::printf("\\n");
+        else if (static_cast<unsigned char>(c) < 32) std::printf("\\x%02x", static_cast<unsigned char>(c));
+        else std::putchar(c);
+      }
+      std::printf("\n");
     } else if (step.rfind("report:", 0) == 0) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - s.mark).count();
       std::printf("%-44s %8zu bytes %10.1f ms\n", step.substr(7).c_str(), s.received.size(), ms);

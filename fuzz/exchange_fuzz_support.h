@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,11 @@ namespace zv::fuzz {
 
 inline constexpr double kMarker = -7.25e21;
 
-inline void check(bool condition) {
-  if (!condition) std::abort();
+// A failed check names its line, so a finding says which rule it broke.
+inline void check(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (condition) return;
+  std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+  std::abort();
 }
 
 // A directory of this process for the file under test, removed when the fuzzer ends.

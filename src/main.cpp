@@ -1,12 +1,12 @@
-// zebvora: the terminal program. The whole run lives in runMainProgram; this file only connects
-// it to the real terminal and the current directory.
+// zebvora: the terminal program. The whole run lives in runProgram; this file only connects it
+// to the real terminal and the current directory.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "platform/terminal_console.h"
-#include "shell/main_program.h"
+#include "shell/run_program.h"
 #include "workbench/workbench.h"
 
 int main() {
@@ -23,12 +23,12 @@ int main() {
     std::error_code ec;
     const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     if (!ec) wb.dataDirectories = {exeDir, exeDir.parent_path() / "share" / "zebvora"};
-    status = zv::runMainProgram(wb);
+    status = zv::runProgram(wb, error);
   } catch (const std::exception& e) {
-    console->close();
-    std::fprintf(stderr, "zebvora: %s\n", e.what());
-    return 1;
+    error = e.what();
+    status = 1;
   }
   console->close();
+  if (!error.empty()) std::fprintf(stderr, "zebvora: %s\n", error.c_str());
   return status;
 }

@@ -49,8 +49,9 @@ struct ClockReading {
 inline constexpr int kColourTextMode = 3;
 inline constexpr int kMonoTextMode = 7;
 
-// The terminal went away (hang-up) or the program was told to stop (SIGTERM). Raised out of a key
-// wait or a sleep; the main program answers it by keeping the problem and ending the run.
+// The terminal went away (hang-up) or the program was told to stop (SIGTERM, SIGINT). Raised out
+// of a key wait, a sleep or a poll; the main program answers it by keeping the problem and ending
+// the run.
 class ConsoleClosed : public std::runtime_error {
  public:
   ConsoleClosed(const std::string& why, int signal) : std::runtime_error(why), signal_(signal) {}
@@ -58,6 +59,12 @@ class ConsoleClosed : public std::runtime_error {
 
  private:
   int signal_;
+};
+
+// What a poll of the keyboard found while the program was busy.
+enum class PollResult {
+  Nothing,  // no alt-x among the keys typed ahead
+  AltX,     // the user typed alt-x: the computation in progress is to be given up
 };
 
 class Console {
@@ -79,6 +86,11 @@ class Console {
   CursorPosition& cursor() { return cursors_.at(static_cast<size_t>(visiblePage_)); }
   const CursorPosition& cursor() const { return cursors_.at(static_cast<size_t>(visiblePage_)); }
 
+  // The attribute most cells have: the one the visible page was last cleared to. A terminal can
+  // draw it more cheaply than the others.
+  uint8_t normalAttribute() const { return normalAttribute_; }
+  void setNormalAttribute(uint8_t attr) { normalAttribute_ = attr; }
+
   int videoMode() const { return videoMode_; }
   int borderColour() const { return borderColour_; }
   void setBorderColour(int colour) { borderColour_ = colour; }
@@ -91,6 +103,11 @@ class Console {
   // Pause for the given hundredths of a second; keys typed meanwhile stay queued.
   virtual void sleepHundredths(int64_t hundredths) = 0;
   virtual void beep() = 0;
+  // A look at the keyboard between the steps of a long computation; never waits. Raises
+  // ConsoleClosed when a hang-up or a stop signal is pending. When alt-x is among the keys typed
+  // ahead, takes that one alt-x and answers AltX; every other key stays queued in the order it
+  // was typed. Cheap enough to be asked every few thousand steps.
+  virtual PollResult pollInput() = 0;
 
  protected:
   void setVideoMode(int mode) { videoMode_ = mode; }
@@ -106,6 +123,7 @@ class Console {
   int visiblePage_ = 0;
   int videoMode_ = kColourTextMode;
   int borderColour_ = 0;
+  uint8_t normalAttribute_ = 0x07;
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "platform/memory_console.h"
 
 #include <chrono>
+#include <cstddef>
 
 namespace zv {
 
@@ -82,7 +83,27 @@ int MemoryConsole::getRawKey() {
   if (k == kHangUpEntry) throw ConsoleClosed("terminal hung up", 1);
   script_.pop_front();
   ++keysRead_;
+  midKey_ = !midKey_ && k == 0;
   return k;
+}
+
+PollResult MemoryConsole::pollInput() {
+  ++polls_;
+  if (!script_.empty() && script_.front() == kHangUpEntry) throw ConsoleClosed("terminal hung up", 1);
+  // The scan code of a key half read belongs to that key.
+  size_t i = midKey_ ? 1 : 0;
+  while (i < script_.size() && script_[i] != kHangUpEntry) {
+    if (script_[i] != 0 || i + 1 >= script_.size()) {
+      ++i;
+      continue;
+    }
+    if (script_[i + 1] == key::AltX) {
+      script_.erase(script_.begin() + static_cast<std::ptrdiff_t>(i), script_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      return PollResult::AltX;
+    }
+    i += 2;
+  }
+  return PollResult::Nothing;
 }
 
 void MemoryConsole::setClock(const ClockReading& reading) {

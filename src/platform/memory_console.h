@@ -32,7 +32,8 @@ class MemoryConsole : public Console {
   // Down Left Right Home End PgUp PgDn Ins Del F1..F10 S-F5 C-Left C-Right C-Home C-End C-PgUp
   // C-PgDn, alt-F1..alt-F10 and alt-a..alt-z. An unknown name is a test error.
   MemoryConsole& keys(std::string_view script);
-  // The next key wait reports the terminal as closed (as a hang-up would).
+  // The next key wait reports the terminal as closed (as a hang-up would); a poll reports it too
+  // once the keys scripted before it have been read.
   MemoryConsole& hangUp();
   size_t pendingKeys() const { return script_.size(); }
 
@@ -40,6 +41,10 @@ class MemoryConsole : public Console {
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
   void beep() override { ++beeps_; }
+  // Every key of the script counts as typed ahead, up to a scripted hang-up: a poll takes the
+  // first alt-x among them and leaves the others in order.
+  PollResult pollInput() override;
+  int polls() const { return polls_; }
 
   void setClock(const ClockReading& reading);
   int64_t elapsedHundredths() const { return elapsed_; }
@@ -63,6 +68,8 @@ class MemoryConsole : public Console {
   int64_t elapsed_ = 0;       // hundredths slept since the start
   int beeps_ = 0;
   int keysRead_ = 0;
+  int polls_ = 0;
+  bool midKey_ = false;  // the 0 of an extended key has been read, its scan code not yet
   std::vector<TextPage> screensAtSleeps_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/terminal_console.h"
 
 #include <curses.h>
+#include <term.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,24 +15,51 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/terminal_colours.h"
 
 namespace zv {
 
 namespace {
 
-// PC colour numbers (blue = 1, red = 4) against the terminal's (red = 1, blue = 4).
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The signals that end a run through the keep path. SIGINT is one of them: a process manager
+// sends it to stop a program, and it must not lose the matrices held only in memory. SIGQUIT is
+// not: it keeps its default, a deliberate core dump.
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 sigset_t stopSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGINT);
+  for (int sig : kStopSignals) sigaddset(&set, sig);
   return set;
+}
+
+// The terminal library puts handlers of its own on the stop signals that end the program at once
+// (status 1, nothing kept). Their dispositions are saved before it starts and put back after.
+struct SavedDispositions {
+  struct sigaction actions[std::size(kStopSignals) + 1];
+  SavedDispositions() {
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) sigaction(kStopSignals[k], nullptr, &actions[k]);
+    sigaction(SIGQUIT, nullptr, &actions[std::size(kStopSignals)]);
+  }
+  void restore() const {
+    for (size_t k = 0; k < std::size(kStopSignals); ++k) sigaction(kStopSignals[k], &actions[k], nullptr);
+    sigaction(SIGQUIT, &actions[std::size(kStopSignals)], nullptr);
+  }
+};
+
+// Whether the terminal type named by TERM can put the cursor anywhere; without that the screen
+// cannot be drawn at all. An unknown type is left to the terminal library to refuse.
+bool addressesCursor() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return true;
+  const char* cup = tigetstr("cup");
+  const bool can = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  return can;
 }
 
 }  // namespace
@@ -49,16 +77,24 @@ bool TerminalConsole::start(std::string& error) {
     error = "zebvora: standard input and output must be a terminal";
     return false;
   }
+  if (!addressesCursor()) {
+    error = "zebvora: the terminal cannot address the cursor";
+    return false;
+  }
   // Only the character type follows the user's locale: numbers are always written with a point.
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  // SIGTERM, SIGINT and hang-ups arrive through a descriptor, so a key wait can answer them in order.
+  // The stop signals arrive through a descriptor, so a key wait or a poll can answer them in
+  // order. They stay blocked to the end of the process: one that comes after the quit step has
+  // nothing left to keep, and the exit status stays the quit's.
   const sigset_t stops = stopSignals();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signalFd_ = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
 
+  const SavedDispositions dispositions;
   SCREEN* s = newterm(nullptr, stdout, stdin);
+  dispositions.restore();
   if (s == nullptr) {
     const char* term = std::getenv("TERM");
     error = std::string("zebvora: cannot drive this terminal (TERM=") + (term ? term : "") + ")";
@@ -83,7 +119,7 @@ bool TerminalConsole::start(std::string& error) {
     colours_ = true;
     colourScheme_ = COLORS >= 16 ? 16 : 8;
   }
-  pairOf_.assign(256, 0);
+  pairOf_.assign(256, -1);
   setVideoMode(colours_ ? kColourTextMode : kMonoTextMode);
   curs_set(1);
   open_ = true;
@@ -104,39 +140,46 @@ void TerminalConsole::close() {
   screen_ = nullptr;
   if (signalFd_ >= 0) ::close(signalFd_);
   signalFd_ = -1;
-  const sigset_t stops = stopSignals();
-  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
-short TerminalConsole::colourPair(int letter, int background) {
-  if (colourScheme_ == 8) letter &= 7;
-  const size_t slot = static_cast<size_t>(background * 16 + letter);
-  if (pairOf_[slot] != 0) return pairOf_[slot];
+TerminalConsole::Look TerminalConsole::lookOf(uint8_t attr) const {
+  const TerminalLook t = terminalLook(attr, colours_ ? colourScheme_ : 0);
+  Look look{t.fg, t.bg, A_NORMAL};
+  if (t.bold) look.attrs |= A_BOLD;
+  if (t.reverse) look.attrs |= A_REVERSE;
+  return look;
+}
+
+void TerminalConsole::followNormalColours() {
+  if (!colours_ || normalShown_ == normalAttribute()) return;
+  normalShown_ = normalAttribute();
+  // Pair 0 is the one the terminal returns to after every update: the normal colours as pair 0
+  // spare the colour changes into and out of them at each key.
+  const Look normal = lookOf(normalShown_);
+  pairOf_.assign(pairOf_.size(), -1);
+  if (assume_default_colors(normal.fg, normal.bg) == OK) pairOf_[static_cast<size_t>(normal.fg * 16 + normal.bg)] = 0;
+  pairsMade_ = 0;
+  fullRedraw_ = true;
+}
+
+short TerminalConsole::colourPair(short fg, short bg) {
+  const size_t slot = static_cast<size_t>(fg * 16 + bg);
+  if (pairOf_[slot] >= 0) return pairOf_[slot];
   if (pairsMade_ + 1 >= COLOR_PAIRS) return 0;
-  const short fg = static_cast<short>(kCursesColour[letter & 7] + ((letter & 8) != 0 ? 8 : 0));
   const short pair = ++pairsMade_;
-  init_pair(pair, fg, kCursesColour[background & 7]);
+  init_pair(pair, fg, bg);
   pairOf_[slot] = pair;
   return pair;
 }
 
 void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
-  const int letter = cell.attr & 0x0F;
-  const int background = (cell.attr >> 4) & 0x07;
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  if (colours_) {
-    pair = colourPair(letter, background);
-    if (colourScheme_ == 8 && (letter & 8) != 0) attrs |= A_BOLD;
-  } else {
-    if (background != 0) attrs |= A_REVERSE;
-    if ((letter & 8) != 0) attrs |= A_BOLD;
-  }
+  const Look look = lookOf(cell.attr);
+  const short pair = colours_ ? colourPair(look.fg, look.bg) : 0;
   wchar_t text[2] = {static_cast<wchar_t>(utf8_ ? cp437ToUnicode(cell.ch)
                                                 : static_cast<char32_t>(cp437ToAscii(cell.ch))),
                      L'\0'};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
+  setcchar(&cc, text, look.attrs, pair, nullptr);
   mvadd_wch(row, col, &cc);
 }
 
@@ -150,6 +193,7 @@ void TerminalConsole::present() {
     return;
   }
   if (shownPage_ != visiblePage()) fullRedraw_ = true;
+  followNormalColours();
   const TextPage& pg = visible();
   for (int r = 0; r < kScreenRows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
@@ -194,7 +238,7 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
     signalfd_siginfo info{};
     const ssize_t n = read(signalFd_, &info, sizeof info);
     const int sig = n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : SIGTERM;
-    reportClosed(sig == SIGHUP ? "hang-up" : "terminated", sig);
+    reportClosed(sig == SIGHUP ? "hang-up" : sig == SIGINT ? "interrupted" : "terminated", sig);
   }
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) reportClosed("hang-up", SIGHUP);
   if ((fds[0].revents & POLLIN) != 0) {
@@ -243,6 +287,19 @@ int TerminalConsole::getRawKey() {
     present();
     if (waitForInput(-1)) drainInput();
   }
+}
+
+PollResult TerminalConsole::pollInput() {
+  if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
+  if (!open_) return PollResult::Nothing;
+  if (waitForInput(0)) drainInput();
+  for (auto k = queue_.begin(); k != queue_.end(); ++k) {
+    if (k->extended && k->code == key::AltX) {
+      queue_.erase(k);
+      return PollResult::AltX;
+    }
+  }
+  return PollResult::Nothing;
 }
 
 void TerminalConsole::sleepHundredths(int64_t hundredths) {

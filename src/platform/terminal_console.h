@@ -1,6 +1,6 @@
 #pragma once
 // The console of the real program: the visible text page drawn through ncursesw, keys decoded to
-// PC codes, SIGTERM and hang-ups turned into ConsoleClosed, the terminal restored on every way out.
+// PC codes, SIGTERM, SIGINT and hang-ups turned into ConsoleClosed, the terminal restored on every way out.
 
 #include <deque>
 #include <memory>
@@ -23,8 +23,10 @@ class TerminalConsole : public Console {
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
   void beep() override;
+  PollResult pollInput() override;
 
-  // Gives the terminal back (idempotent): screen cleared, modes reset, signals unblocked.
+  // Gives the terminal back (idempotent): screen cleared, modes reset. The stop signals stay
+  // blocked, so one that arrives after the run's end cannot change its exit status.
   void close();
 
   // Brings the terminal up to date with the visible page (only the cells that changed).
@@ -37,8 +39,16 @@ class TerminalConsole : public Console {
   bool waitForInput(int timeoutMs);
   void drainInput();
   void handleResize();
+  // How a PC attribute is drawn: terminal colours and video attributes.
+  struct Look {
+    short fg = 0;
+    short bg = 0;
+    unsigned attrs = 0;
+  };
+  Look lookOf(uint8_t attr) const;
+  void followNormalColours();
   void drawCell(int row, int col, const Cell& cell);
-  short colourPair(int letter, int background);
+  short colourPair(short fg, short bg);
   [[noreturn]] void reportClosed(const std::string& why, int signal);
 
   void* screen_ = nullptr;  // the ncurses SCREEN
@@ -52,7 +62,8 @@ class TerminalConsole : public Console {
   bool utf8_ = true;
   bool colours_ = false;
   int colourScheme_ = 0;  // 16: 16 colours x 8 backgrounds; 8: 8 colours with bold; 0: none
-  std::vector<short> pairOf_;  // colour pair of each (letter, background), 0 = not yet made
+  std::vector<short> pairOf_;  // colour pair of each terminal (fg x 16 + bg), -1 = not yet made
+  int normalShown_ = -1;       // the attribute pair 0 stands for
   short pairsMade_ = 0;
   int pendingScan_ = -1;
   std::deque<PcKey> queue_;

@@ -21,10 +21,25 @@ fail() {
   exit 1
 }
 
+# stop_server: ends the tmux server (and the program in it) before the next start. A server
+# that is still shutting down when the next client connects fails that client, so wait for it.
+stop_server() {
+  tm kill-server 2>/dev/null || true
+  local i=0
+  while [ -S "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK" ] && [ "$i" -lt 40 ]; do
+    i=$((i + 1))
+    sleep 0.05
+  done
+}
+
 # start [columns rows]: the program in a fresh pane, working directory $WORK.
 start() {
-  local cols=${1:-80} rows=${2:-25}
-  tm new-session -d -s zv -x "$cols" -y "$rows" -c "$WORK" "sleep 60"
+  local cols=${1:-80} rows=${2:-25} try
+  for try in 1 2 3; do
+    tm new-session -d -s zv -x "$cols" -y "$rows" -c "$WORK" "sleep 60" 2>/dev/null && break
+    [ "$try" = 3 ] && fail "tmux did not start"
+    sleep 0.2
+  done
   tm set-option -t zv remain-on-exit on
   tm respawn-pane -k -t zv -c "$WORK" "env LANG=C.UTF-8 TERM=tmux-256color ESCDELAY=50 '$BIN'"
 }

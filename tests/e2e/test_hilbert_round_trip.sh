@@ -51,7 +51,7 @@ status=$(exit_status)
 [ "$status" = 0 ] || fail "exit status $status, expected 0"
 [ -f "$WORK/H.AB" ] || fail "H.AB was not written"
 
-tm kill-server
+stop_server
 start
 wait_for "Problem Identification"
 keys a b Enter

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program refuses to run without a terminal, waits for a small window to grow, and on
+# The program refuses to run without a terminal or on one that cannot address the cursor, waits for a small window to grow, and on
 # SIGTERM gives the terminal back and ends.
 . "$(dirname "$0")/lib.sh"
 
@@ -11,6 +11,15 @@ set -e
 [ "$status" = 2 ] || fail "without a terminal: status $status, expected 2"
 [ "$(wc -l < "$WORK/err")" = 1 ] || fail "without a terminal: expected one line on stderr"
 grep -q "terminal" "$WORK/err" || fail "the stderr line does not say what is wrong"
+
+# A terminal that cannot place the cursor (TERM=dumb) is refused the same way, before anything
+# is drawn on it.
+tm new-session -d -s dumb -x 80 -y 25 -c "$WORK" \
+  "env TERM=dumb '$BIN' 2> '$WORK/dumb.err'; echo \$? > '$WORK/dumb.status'; sleep 60"
+for _ in $(seq 200); do [ -s "$WORK/dumb.status" ] && break; sleep 0.05; done
+[ "$(cat "$WORK/dumb.status" 2>/dev/null)" = 2 ] || fail "TERM=dumb: status $(cat "$WORK/dumb.status" 2>/dev/null), expected 2"
+[ "$(cat "$WORK/dumb.err")" = "zebvora: the terminal cannot address the cursor" ] || fail "TERM=dumb: stderr '$(cat "$WORK/dumb.err")'"
+[ -z "$(tm capture-pane -p -t dumb | tr -d ' \n')" ] || fail "TERM=dumb: something was drawn"
 
 # Too small: a message, then the program once the window is large enough.
 start 70 20
@@ -27,7 +36,7 @@ expect_terminal_restored
 [ -f "$WORK/XYZ.RST" ] || fail "after SIGTERM the problem was not kept"
 
 # A hang-up keeps the problem as well.
-tm kill-server
+stop_server
 start
 wait_for "Please enter the Problem Identification"
 keys h u p Enter

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
+
 namespace zv {
 namespace {
 
@@ -27,6 +29,29 @@ TEST(MemoryConsole, ExtendedKeysArriveAsZeroThenScanCode) {
   EXPECT_THROW(c.getRawKey(), ConsoleClosed);
   MemoryConsole empty;
   EXPECT_THROW(empty.getRawKey(), KeysExhausted);
+}
+
+TEST(MemoryConsole, PollTakesOnlyTheFirstAltXTypedAheadAndNeverWaits) {
+  MemoryConsole c;
+  c.type("a").press(key::Down).alt('x').type("b").alt('x');
+  EXPECT_EQ(c.getRawKey(), 'a');
+  EXPECT_EQ(c.getRawKey(), 0);  // half of Down: its scan code is not mistaken for a key
+  EXPECT_EQ(c.pollInput(), PollResult::AltX);
+  EXPECT_EQ(c.getRawKey(), key::Down);
+  EXPECT_EQ(c.getRawKey(), 'b');
+  EXPECT_EQ(c.pollInput(), PollResult::AltX);
+  EXPECT_EQ(c.pollInput(), PollResult::Nothing);
+  EXPECT_EQ(c.pendingKeys(), 0u);
+
+  // A scan code equal to alt-x's inside another key is no alt-x; keys after a hang-up were never typed.
+  MemoryConsole d;
+  d.type(std::string(1, static_cast<char>(key::AltX))).type("c").hangUp().alt('x');
+  EXPECT_EQ(d.pollInput(), PollResult::Nothing);
+  EXPECT_EQ(d.pendingKeys(), 5u);
+  EXPECT_EQ(d.getRawKey(), key::AltX);
+  EXPECT_EQ(d.getRawKey(), 'c');
+  EXPECT_THROW(d.pollInput(), ConsoleClosed);
+  EXPECT_THROW(d.getRawKey(), ConsoleClosed);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(HelpTest, ALoopingLinkEndsTheTopic) {
 }
 
 TEST(BuiltHelpFile, HoldsEveryTopicOfTheProgram) {
-  const char* titles[] = {"MAIN MENU",      "DISPLAY MODULE",      "MATRIX PAGE VIEW",           "QUIT PROGRAM",
+  const char* titles[] = {"MAIN MENU",      "DISPLAY MODULE",      "MATRIX PAGE VIEW",           "GENERATION MENU",
                           "ELEMENT EDITOR", "COMMAND FILE EDITOR", "FILE MANAGER",               "CONFIGURATION",
                           "EDIT MODULE",    "EXECUTIVE SELECTION", "COMMAND LINE (DEMAND MODE)", "PROBLEM IDENTIFICATION",
                           "STEP MODE",      "PLOT DOMAIN DEFINITION"};
@@ -151,6 +151,22 @@ TEST(BuiltHelpFile, HoldsEveryTopicOfTheProgram) {
     EXPECT_THROW(showHelp(first.wb, topic), KeysExhausted);
     EXPECT_EQ(first.console.rowTrimmed(0, 3), titles[topic - 1]) << topic;
   }
+}
+
+// The generation menu and Quit Program ask for the same topic: its first page serves both.
+TEST(BuiltHelpFile, TheSharedTopicsFirstPageServesGenerationAndQuit) {
+  test::TestBench t;
+  ASSERT_TRUE(t.wb.help.open({ZV_BUILT_HELP_DIR}));
+  EXPECT_THROW(showHelp(t.wb, 4), KeysExhausted);  // waiting on the first page
+  int quitRow = -1;
+  for (int r = 1; r < kScreenRows; ++r)
+    if (t.console.rowTrimmed(r, 3) == "QUIT PROGRAM") quitRow = r;
+  EXPECT_EQ(t.console.rowTrimmed(0, 3), "GENERATION MENU");
+  ASSERT_GT(quitRow, 0) << "the first page says nothing of Quit Program";
+  bool asksDelete = false;
+  for (int r = quitRow; r < kScreenRows; ++r)
+    asksDelete = asksDelete || t.console.rowTrimmed(r, 3).find("DELETE Restart Information") != std::string::npos;
+  EXPECT_TRUE(asksDelete);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "shell/main_program.h"
+#include "shell/run_program.h"
 #include "shell/start_up.h"
 #include "support/test_bench.h"
 
@@ -127,6 +128,18 @@ TEST(MainProgram, HangUpEndsTheRunWithTheSignalStatus) {
   test::TestBench t;
   t.console.type("ab\r").hangUp();
   EXPECT_EQ(runMainProgram(t.wb), 129);
+}
+
+// Any error that escapes the run (here the script running dry, as memory running out would)
+// keeps the problem as a hang-up does, and the run ends with status 1 and the error's text.
+TEST(MainProgram, AnErrorEndsTheRunThroughTheKeepPath) {
+  test::TestBench t;
+  t.console.type("ab\r").keys("enh\r2\r2\rH ");  // a new 2 x 2 matrix H, only in memory
+  std::string error;
+  EXPECT_EQ(runProgram(t.wb, error), 1);
+  EXPECT_NE(error.find("no keys left"), std::string::npos) << error;
+  EXPECT_TRUE(t.dir.exists("AB.RST"));
+  EXPECT_TRUE(t.dir.exists("H.AB"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void Screen::libraryMessage(std::string_view text) {
 void Screen::clearScreen(int letter, int background) {
   const uint8_t attr = makeAttribute(letter, background);
   for (auto& row : console_.visible()) row.fill(Cell{' ', attr});
+  console_.setNormalAttribute(attr);
 }
 
 bool Screen::setCursor(int row, int column) {
