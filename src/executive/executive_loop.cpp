@@ -24,10 +24,10 @@ constexpr int kIllegalInstructionMessage = 22;
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
 
-// Whether the user asked a running program to stop. The console cannot yet be asked without
-// waiting for a key, so nothing is seen here until it can; a hang-up seen here throws as
-// everywhere else.
-bool stopRequested(Workbench& /*wb*/) { return false; }
+// Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
+// queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
+// here, so that a program that never waits for a key still takes the keep path.
+bool stopRequested(Workbench& wb) { return wb.console.pollInput() == PollResult::AltX; }
 
 void removeQuietly(const std::filesystem::path& p) {
   std::error_code ec;

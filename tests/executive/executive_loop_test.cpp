@@ -4,6 +4,7 @@
 
 #include "executive/analysis_steps.h"
 #include "executive/instruction_set.h"
+#include "executive/pool_scalars.h"
 #include "executive/selection.h"
 #include "analysis_bench.h"
 #include "recording_io.h"
@@ -205,4 +206,29 @@ TEST(ExecutiveLoop, AMethodRunsAndItsInstructionGoesOn) {
 }
 
 }  // namespace
+// A program that never waits for a key: 10: X = X + 1 / GOTO 10 runs until alt-x typed ahead
+// ends it as STOP does, or a hang-up takes the keep path; either way no work file stays.
+TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
+  for (const bool hangUp : {false, true}) {
+    test::TestBench t;
+    t.dir.write("ABC.CMD", "X = 0\n10: X = X + 1\nGOTO 10\n");
+    test::startProblem(t);
+    t.console.keys(" ");  // RUN is the default with a command file
+    if (hangUp)
+      t.console.hangUp();
+    else
+      t.console.keys("<alt-x>");
+    if (hangUp)
+      EXPECT_THROW(analysisModule(t.wb), ConsoleClosed);
+    else
+      analysisModule(t.wb);
+    EXPECT_GT(readPoolInteger(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, 1)), 1000) << hangUp;
+    EXPECT_FALSE(t.dir.exists("ABC.SPL")) << hangUp;
+    EXPECT_FALSE(t.dir.exists("ABC.INS")) << hangUp;
+    if (!hangUp) {
+      EXPECT_EQ(t.console.pendingKeys(), 0u);
+    }
+  }
+}
+
 }  // namespace zv
