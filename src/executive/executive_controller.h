@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "executive/analysis.h"
+#include "executive/source_lines.h"
 
 namespace zv {
 
@@ -25,6 +26,7 @@ class ExecutiveController {
 
  private:
   Analysis& an_;
+  StatementText statement_;  // the statement read last
 };
 
 }  // namespace zv

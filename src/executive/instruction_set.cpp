@@ -18,4 +18,22 @@ OperandWords operandWordsAfter(int16_t word) {
   }
 }
 
+int16_t findKeywordByAbbreviation(std::string_view word) {
+  for (const KeywordEntry& e : kKeywords)
+    if (e.name.size() >= word.size() && e.name.substr(0, word.size()) == word) return e.number;
+  return 0;
+}
+
+int16_t findFunction(std::string_view name) {
+  for (const FunctionEntry& e : kFunctions)
+    if (e.number != fn::ElementReference && e.name == name) return e.number;
+  return 0;
+}
+
+int16_t findMethod(std::string_view name) {
+  for (const MethodEntry& e : kMethods)
+    if (e.name == name) return e.number;
+  return 0;
+}
+
 }  // namespace zv

@@ -219,4 +219,13 @@ struct OperandWords {
 };
 OperandWords operandWordsAfter(int16_t word);
 
+// The keyword a statement's first word stands for: the first keyword of the table, in order, at
+// least as long as the word and beginning with it (so "D" is DISPLAY, "DA" DATE, and the empty
+// word DISPLAY). 0 when none does.
+int16_t findKeywordByAbbreviation(std::string_view word);
+// Number of the function (1..18) or method (1..11) written with exactly this name, or 0. The
+// element reference is never written by name and is not found.
+int16_t findFunction(std::string_view name);
+int16_t findMethod(std::string_view name);
+
 }  // namespace zv

@@ -38,15 +38,21 @@ class PagingFile {
   int16_t instructionsStored() const { return stored_; }
 
  private:
+  // Record k as held in memory (every record is); a record never written reads as zeros.
+  SpoolWords& record(int64_t k);
+  int16_t& wordAt(int64_t rec, int16_t position) { return record(rec)[static_cast<size_t>(position - 1)]; }
+  // The index entry of instruction k (its data record and position words), k in 1..160.
+  int16_t& entryRecord(int16_t k);
+  int16_t& entryPosition(int16_t k);
+  // Writes the changed records to the file. False when the file refused one.
+  bool writeBack();
+
   DirectAccessFile file_;
   int16_t stored_ = 0;
-  // The implementation keeps the held index and data records, the next free position, the
-  // changed flag and the in-memory copy of every record it wrote.
-  std::map<int64_t, SpoolWords> records_;
-  int64_t indexHeld_ = 1;
-  int64_t dataHeld_ = 6;
-  int16_t nextPosition_ = 1;
-  bool changed_ = false;
+  std::map<int64_t, SpoolWords> records_;  // every record of the file; changed ones reach it at a flush
+  std::map<int64_t, bool> changed_;        // records changed since they were written
+  int64_t dataHeld_ = 6;                   // data record of the next free position
+  int16_t nextPosition_ = 1;               // next free word position in it, 1..64
 };
 
 }  // namespace zv

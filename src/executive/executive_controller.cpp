@@ -1,0 +1,49 @@
+#include "executive/executive_controller.h"
+
+#include "executive/label_pass.h"
+#include "executive/source_lines.h"
+#include "executive/translator.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+int16_t ExecutiveController::run(int16_t status) {
+  Workbench& wb = an_.wb;
+  ExecutiveState& ex = wb.executive;
+  if (status == 0) {
+    an_.io.drawScreen();
+    an_.labels = LabelTable{};
+    ex.sourceLine = 1;
+    ex.nextSpoolRecord = static_cast<int16_t>(ex.spoolLineCount + 1);
+    an_.instructionCounter = 0;
+  }
+  if (ex.runMode == run_mode::Demand) {
+    for (;;) {
+      // A DEMAND instruction is never stored, so the constants of earlier statements are dead.
+      wb.store.state.constantCount = 0;
+      ex.methodFailed = 0;
+      if (readStatement(an_, statement_) != SourceResult::Statement) return -1;
+      if (translateStatement()) return 1;
+    }
+  }
+  bool failed = false;
+  for (;;) {
+    ex.methodFailed = 0;
+    if (readStatement(an_, statement_) != SourceResult::Statement) break;
+    if (!translateStatement()) {
+      failed = true;
+      continue;
+    }
+    ++an_.instructionCounter;
+    if (!an_.paging.storeInstruction(an_.instructionCounter, an_.current, an_.io, an_.current.firstLine)) {
+      // The instruction file is full (or unwritable): one message, and the Analysis ends.
+      an_.paging.fetchInstruction(0, an_.current, an_.io);
+      return -1;
+    }
+  }
+  return runLabelPass(an_, failed) ? int16_t{1} : int16_t{-1};
+}
+
+bool ExecutiveController::translateStatement() { return zv::translateStatement(an_, statement_); }
+
+}  // namespace zv
