@@ -8,7 +8,7 @@ case "$kind" in
   test) packages+=(liblapack-dev libgtest-dev libgmock-dev libbenchmark-dev tmux) ;;
   run) ;;
   fuzz) packages+=(clang libclang-rt-14-dev liblapack-dev) ;;
-  bench) packages+=(liblapack-dev libbenchmark-dev) ;;
+  bench) packages+=(liblapack-dev libbenchmark-dev octave) ;;
   *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
 esac
 missing=()

@@ -1,0 +1,124 @@
+#pragma once
+// The executor's operand stack: resolving operand codes into operand slots (loading a matrix from
+// its file when it is not in memory), the temporaries chosen by stack position, the creation of
+// results, and the views the arithmetic reads. The method calls use the same services.
+
+#include <cstdint>
+#include <span>
+
+#include "executive/analysis.h"
+#include "executive/arithmetic.h"
+#include "executive/instruction_set.h"
+#include "executive/pool_scalars.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+// Pins the matrix (operand mode) or leaves its pin alone (unpinned mode).
+enum class ResolveMode { Operand, Unpinned };
+
+// Resolves an operand code into the descriptor: kind, type, index and pool position. A matrix not
+// in memory is loaded (allocated with the other operand slots' positions kept up to date); it
+// fails when its size is 0 or its values cannot be brought in. A scalar variable that was never
+// stored reads as the integer 0. False: execution error 1 for the caller (a damaged file has been
+// reported by the store already).
+bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveMode mode);
+
+// A matrix code (3000 + slot), tested without a division.
+inline bool isMatrixCode(int16_t code) { return code > kMatrixBase && code < kMatrixBase + 1000; }
+
+// The operand mode for a constant or scalar code (kind 1 or 2) without the matrix machinery, with
+// its value read at once: the executor's path for scalar arithmetic, which must stay cheap in a
+// loop. False for any other code.
+inline bool resolveScalar(Analysis& an, int16_t code, OperandDescriptor& out, Operand& value) {
+  Workbench& wb = an.wb;
+  int32_t position = 0;
+  int16_t type = 0;
+  int16_t kind = 0;
+  int16_t index = 0;
+  // Range tests rather than code / 1000: this runs for every scalar operand of a loop.
+  if (code > kConstantBase && code <= kConstantBase + kConstantLimit) {
+    kind = operand_kind::Constant;
+    index = static_cast<int16_t>(code - kConstantBase);
+    position = constantPosition(wb.store.state.baseC, index);
+    type = an.constants.typeOf(index);
+  } else if (code > kScalarBase && code <= kScalarBase + kScalarEntries) {
+    kind = operand_kind::Scalar;
+    index = static_cast<int16_t>(code - kScalarBase);
+    position = scalarPosition(wb.store.state.baseB, index);
+    type = wb.scalars.typeOf(index);
+    if (type == 0) writePoolInteger(wb.store.pool, position, 0);  // never stored: the integer 0
+  } else {
+    return false;
+  }
+  if (type != operand_type::Real) type = operand_type::Integer;
+  out = {position, kind, type, index};
+  value.matrix = false;
+  value.type = type;
+  value.rows = value.cols = value.size = 1;
+  if (type == operand_type::Real)
+    value.real = readPoolReal(wb.store.pool, position);
+  else
+    value.integer = readPoolInteger(wb.store.pool, position);
+  return true;
+}
+
+// Reserves n pool values like allocateValues, passing the positions of the three operand slots
+// as the pointer list, so a compaction that moves a pinned operand moves its slot too.
+bool allocateForOperands(Analysis& an, int32_t n, int32_t& position);
+
+// The shape of a resolved matrix operand, read from its record before a result may take the
+// same slot over (a temporary operand's slot is its result's slot).
+struct OperandShape {
+  int16_t rows = 0;
+  int16_t cols = 0;
+  int32_t size = 0;
+  int16_t form = 0;
+};
+OperandShape operandShape(const Analysis& an, const OperandDescriptor& d);
+
+// What the arithmetic reads of a resolved operand.
+Operand operandView(Analysis& an, const OperandDescriptor& d, const OperandShape& shape);
+
+// Result modes: the result's kind, type and shape from slot 1 (single), from slots 2 and 1
+// (pair), or as pair with a matrix product's rows of slot 2 by columns of slot 1 (product).
+enum class ResultMode { Single, Pair, Product };
+
+// Creates the result at stack position p in slot 3: a scalar temporary (ScalarTable entry 100 + p)
+// or a matrix temporary (scratch slot 100 + p, allocated, pinned) and puts its code on the stack
+// at p. The shapes are those of slots 1 and 2 as resolved. False: no storage (error 1); the
+// scratch slot's record is then left as it was.
+bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& top, const OperandShape& below);
+
+// A scalar temporary of the given type at stack position p in slot 3 (MAX, MIN, element reference).
+void createScalarResult(Analysis& an, int16_t p, int16_t type);
+
+// A scalar temporary at stack position p in slot 3 holding the value and type of r, in one step
+// (createScalarResult and finishResult together).
+inline void putScalarResult(Analysis& an, int16_t p, const Result& r) {
+  Workbench& wb = an.wb;
+  const int16_t entry = static_cast<int16_t>(kNamedScalars + p);
+  const int32_t position = scalarPosition(wb.store.state.baseB, entry);
+  wb.scalars.typeOf(entry) = r.type;
+  wb.executive.operands[operand_slot::Result] = {position, operand_kind::Scalar, r.type, entry};
+  wb.executive.operandStack.at(static_cast<size_t>(p - 1)) = scalarCode(entry);
+  if (r.type == operand_type::Real)
+    writePoolReal(wb.store.pool, position, r.real);
+  else
+    writePoolInteger(wb.store.pool, position, r.integer);
+}
+
+// The result slot's target for the arithmetic.
+Result resultView(Analysis& an);
+
+// Writes a computed result back: a scalar's value and type into its temporary; for a matrix the
+// nonzero count and form of its record (matrixStatus), so that it is whole when it is evicted and
+// loaded again and the methods see its true form.
+void finishResult(Analysis& an, const Result& r);
+
+// pinned := 0 for the matrices in the three operand slots.
+void unpinOperands(Analysis& an);
+// pinned := 0 in every directory slot in use, user and scratch.
+void unpinAll(Analysis& an);
+
+}  // namespace zv

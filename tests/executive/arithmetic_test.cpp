@@ -1,0 +1,262 @@
+// The values of the operators and functions through the executor, from hand-built instructions:
+// {postfix expression -> the result left on the stack, or the execution error}.
+
+#include <cmath>
+#include <limits>
+
+#include "executive/instruction_set.h"
+#include "executive/pool_scalars.h"
+#include "executor_fixture.h"
+
+namespace zv {
+namespace {
+
+struct Expect {
+  enum Kind { Integer, Real, Matrix, Error } kind = Integer;
+  int32_t integer = 0;
+  double real = 0.0;
+  int16_t rows = 0, cols = 0;
+  std::vector<double> values;
+  int error = 0;
+};
+Expect I(int32_t v) { return {Expect::Integer, v, 0.0, 0, 0, {}, 0}; }
+Expect R(double v) { return {Expect::Real, 0, v, 0, 0, {}, 0}; }
+Expect M(int16_t rows, int16_t cols, std::vector<double> v) { return {Expect::Matrix, 0, 0.0, rows, cols, std::move(v), 0}; }
+Expect E(int n) { return {Expect::Error, 0, 0.0, 0, 0, {}, n}; }
+
+struct Case {
+  const char* postfix;
+  Expect expect;
+};
+
+class Arithmetic : public test::ExecutorFixture {
+ protected:
+  Arithmetic() {
+    matrix("A", 2, 2, {1, 3, 2, 4});        // [1 2; 3 4]
+    matrix("B", 2, 3, {1, 2, 3, 4, 5, 6});  // [1 3 5; 2 4 6]
+    matrix("C", 3, 2, {1, 2, 3, 4, 5, 6});  // [1 4; 2 5; 3 6]
+    matrix("V", 2, 1, {3.0, -1.0});
+    const int16_t z = newMatrix("Z");
+    int16_t k = 1;
+    run({kKeywordZ, z, 0, 5}, k);  // DEFINE Z, 0, 5: in memory without values
+  }
+  static constexpr int16_t kKeywordZ = 300 + kw::Define;
+
+  void check(const Case& c) {
+    SCOPED_TRACE(c.postfix);
+    t.wb.store.state.constantCount = 0;
+    codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
+    codes_["INF"] = realConstant(std::numeric_limits<double>::infinity());
+    io.executionErrors.clear();
+    ASSERT_EQ(run(c.postfix), loop_code::InstructionEnded);
+    if (c.expect.kind == Expect::Error) {
+      ASSERT_EQ(io.executionErrors.size(), 1u);
+      EXPECT_EQ(io.executionErrors[0].n, c.expect.error);
+      return;
+    }
+    ASSERT_TRUE(io.executionErrors.empty()) << "error " << io.executionErrors[0].n;
+    ASSERT_EQ(t.wb.store.state.stackDepth, 1);
+    const int16_t code = t.wb.executive.operandStack[0];
+    if (c.expect.kind == Expect::Matrix) {
+      ASSERT_EQ(codeKind(code), operand_kind::Matrix);
+      EXPECT_EQ(record(code).rows, c.expect.rows);
+      EXPECT_EQ(record(code).cols, c.expect.cols);
+      const std::vector<double> got = values(code);
+      ASSERT_EQ(got.size(), c.expect.values.size());
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.expect.values[i]) << "element " << i;
+      return;
+    }
+    ASSERT_EQ(codeKind(code), operand_kind::Scalar);
+    const int k = codeIndex(code);
+    const int32_t position = scalarPosition(t.wb.store.state.baseB, k);
+    if (c.expect.kind == Expect::Integer) {
+      EXPECT_EQ(t.wb.scalars.typeOf(k), operand_type::Integer);
+      EXPECT_EQ(readPoolInteger(t.wb.store.pool, position), c.expect.integer);
+    } else {
+      EXPECT_EQ(t.wb.scalars.typeOf(k), operand_type::Real);
+      EXPECT_DOUBLE_EQ(readPoolReal(t.wb.store.pool, position), c.expect.real);
+    }
+  }
+};
+
+TEST_F(Arithmetic, ScalarOperatorsFollowIntegerAndRealRules) {
+  const Case cases[] = {
+      {"3 4 +", I(7)},
+      {"3 4.5 +", R(7.5)},
+      {"3 4 -", I(-1)},
+      {"3 4 *", I(12)},
+      {"3 0.5 *", R(1.5)},
+      {"7 2 /", I(3)},
+      {"-7 2 /", I(-3)},
+      {"7.0 2 /", R(3.5)},
+      {"7 0 /", E(2)},
+      {"7.0 0 /", E(2)},
+      {"7 0.0 /", E(2)},
+      {"5 NEG", I(-5)},
+      {"2.5 NEG", R(-2.5)},
+      {"7 '", I(7)},
+      {"UNSET 1 +", I(1)},  // a variable never stored reads as the integer 0
+      // beyond 32 bits, and what traps on the machine
+      {"2147483647 1 +", E(2)},
+      {"-2147483648 1 -", E(2)},
+      {"65536 65536 *", E(2)},
+      {"-2147483648 -1 /", E(2)},
+      {"-2147483648 NEG", E(2)},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST_F(Arithmetic, PowersOfIntegersAndReals) {
+  const Case cases[] = {
+      {"2 10 ^", I(1024)},
+      {"2 -1 ^", I(0)},
+      {"-2 -1 ^", I(0)},
+      {"1 -5 ^", I(1)},
+      {"-1 -3 ^", I(-1)},
+      {"-1 4 ^", I(1)},
+      {"0 0 ^", I(1)},
+      {"0 -1 ^", E(2)},
+      {"2 31 ^", E(2)},
+      {"-2 31 ^", I(std::numeric_limits<int32_t>::min())},
+      {"3 2000000000 ^", E(2)},
+      {"1 2000000000 ^", I(1)},
+      {"-1 2000000001 ^", I(-1)},
+      {"2.0 3 ^", R(8.0)},
+      {"2.0 -2 ^", R(0.25)},
+      {"4 0.5 ^", R(2.0)},
+      {"4.0 0.5 ^", R(2.0)},
+      {"-8.0 0.5 ^", E(2)},
+      {"0.0 -1.0 ^", E(2)},
+      {"0.0 -1 ^", E(2)},
+      {"0.0 0.0 ^", R(1.0)},
+      {"0.0 0 ^", R(1.0)},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST_F(Arithmetic, MatrixOperandsInEveryCombination) {
+  const Case cases[] = {
+      {"A A +", M(2, 2, {2, 6, 4, 8})},
+      {"A B +", E(2)},
+      {"B C +", E(2)},
+      {"A 1 +", M(2, 2, {2, 4, 3, 5})},
+      {"0.5 A +", M(2, 2, {1.5, 3.5, 2.5, 4.5})},
+      {"2 A -", M(2, 2, {1, -1, 0, -2})},
+      {"A 2 -", M(2, 2, {-1, 1, 0, 2})},
+      {"B C *", M(2, 2, {22, 28, 49, 64})},
+      {"A A *", M(2, 2, {7, 15, 10, 22})},
+      {"A B *", M(2, 3, {5, 11, 11, 25, 17, 39})},
+      {"B A *", E(2)},
+      {"A 2 *", M(2, 2, {2, 6, 4, 8})},
+      {"2.5 A *", M(2, 2, {2.5, 7.5, 5, 10})},
+      {"A 2 /", M(2, 2, {0.5, 1.5, 1, 2})},
+      {"A 0 /", E(2)},
+      {"A 0.0 /", E(2)},
+      {"2 A /", E(9)},
+      {"A A /", E(9)},
+      {"A 2 ^", M(2, 2, {1, 9, 4, 16})},
+      {"A -1 ^", M(2, 2, {1, 1.0 / 3, 0.5, 0.25})},
+      {"A 0.5 ^", M(2, 2, {1, std::sqrt(3.0), std::sqrt(2.0), 2})},
+      {"A A ^", E(2)},
+      {"2 A ^", E(2)},
+      {"A NEG", M(2, 2, {-1, -3, -2, -4})},
+      {"B '", M(3, 2, {1, 3, 5, 2, 4, 6})},
+      {"B ' '", M(2, 3, {1, 2, 3, 4, 5, 6})},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST_F(Arithmetic, FunctionsAndTheirRefusals) {
+  const double quarterPi = std::atan2(1.0, 1.0);
+  const Case cases[] = {
+      {"-3 ABS", I(3)},
+      {"-2147483648 ABS", E(2)},
+      {"-2.5 ABS", R(2.5)},
+      {"A NEG ABS", M(2, 2, {1, 3, 2, 4})},
+      {"4 SQRT", E(2)},
+      {"4.0 SQRT", R(2.0)},
+      {"-1.0 SQRT", E(2)},
+      {"A SQRT", M(2, 2, {1, std::sqrt(3.0), std::sqrt(2.0), 2})},
+      {"1 LOG", E(2)},
+      {"0.0 LOG", E(2)},
+      {"0.0 LOG10", E(2)},
+      {"1.0 LOG", R(0.0)},
+      {"100.0 LOG10", R(2.0)},
+      {"0.0 SIN", R(0.0)},
+      {"0.0 COS", R(1.0)},
+      {"0 COS", E(2)},
+      {"2.0 ASIN", E(2)},
+      {"-1.5 ACOS", E(2)},
+      {"1.0 ACOS", R(0.0)},
+      {"1.0 TAN", R(std::tan(1.0))},
+      {"0.5 TANH", R(std::tanh(0.5))},
+      {"1 1 ATAN2", R(quarterPi)},
+      {"A 1.0 ATAN2", M(2, 2, {quarterPi, std::atan2(3.0, 1.0), std::atan2(2.0, 1.0), std::atan2(4.0, 1.0)})},
+      {"A A ATAN2", M(2, 2, {quarterPi, quarterPi, quarterPi, quarterPi})},
+      {"1.0 A ATAN2", E(2)},
+      {"A B ATAN2", E(2)},
+      {"-7 2 MOD", I(-1)},
+      {"7 -2 MOD", I(1)},
+      {"7.5 2 MOD", R(1.5)},
+      {"-7.5 2 MOD", R(-1.5)},
+      {"5 0 MOD", E(2)},
+      {"5.0 0.0 MOD", E(2)},
+      {"-2147483648 -1 MOD", E(2)},
+      {"A 3 MOD", M(2, 2, {1, 0, 2, 1})},
+      {"3 A MOD", E(2)},
+      {"3 -0.5 SIGN", R(-3.0)},
+      {"-3 0 SIGN", I(3)},
+      {"-3 -1 SIGN", I(-3)},
+      {"-2147483648 -1 SIGN", I(std::numeric_limits<int32_t>::min())},
+      {"-2147483648 1 SIGN", E(2)},
+      {"A -1 SIGN", M(2, 2, {-1, -3, -2, -4})},
+      {"V A SIGN", E(2)},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST_F(Arithmetic, MaxMinAndElementReferences) {
+  const Case cases[] = {
+      {"1 2 MAX:2", I(2)},
+      {"2 1 MIN:2", I(1)},
+      {"1 2.5 V MAX:3", R(3.0)},
+      {"1 2.5 V MIN:3", R(-1.0)},
+      {"V 1 MAX:2", R(3.0)},
+      {"1 1.0 MAX:2", R(1.0)},
+      {"NAN 1 MAX:2", R(1.0)},
+      {"1 NAN MIN:2", R(1.0)},
+      {"Z MAX:1", E(2)},
+      {"A 2 1 $EMT", R(3.0)},
+      {"A 1.9 2 $EMT", R(2.0)},
+      {"A 2 2 $EMT 1 +", R(5.0)},
+      {"A 3 1 $EMT", E(4)},
+      {"A 0 1 $EMT", E(4)},
+      {"A 1 3 $EMT", E(4)},
+      {"A A 1 $EMT", E(4)},
+      {"A NAN 1 $EMT", E(4)},
+      {"A INF 1 $EMT", E(4)},
+      {"A 1e10 1 $EMT", E(4)},
+      {"A 1 -0.5 $EMT", E(4)},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST_F(Arithmetic, HugeIntegerExponentIsPoweredInLogarithmicSteps) {
+  // 2 x 10^9 multiplications would take seconds; binary powering gives the value at once.
+  ASSERT_EQ(run("1.0000001 2000000000 ^"), loop_code::InstructionEnded);
+  ASSERT_TRUE(io.executionErrors.empty());
+  const int k = codeIndex(t.wb.executive.operandStack[0]);
+  const double v = readPoolReal(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, k));
+  EXPECT_NEAR(v / std::pow(1.0000001, 2e9), 1.0, 1e-6);
+}
+
+TEST_F(Arithmetic, RefusedElementLeavesTheElementsBeforeItWritten) {
+  matrix("N", 3, 1, {4.0, -1.0, 9.0});
+  check({"N 0.5 ^", E(2)});
+  const std::vector<double> partial = values(matrixCode(kFirstScratchSlot));
+  ASSERT_EQ(partial.size(), 3u);
+  EXPECT_EQ(partial[0], 2.0);
+}
+
+}  // namespace
+}  // namespace zv

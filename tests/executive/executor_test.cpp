@@ -1,0 +1,328 @@
+// The executor on hand-built instructions: stores, results in temporaries, the pool under
+// pressure, keywords and their loop codes, errors.
+
+#include <gtest/gtest.h>
+
+#include "executive/executor.h"
+#include "executive/instruction_set.h"
+#include "executive/pool_scalars.h"
+#include "executor_fixture.h"
+#include "store/matrix_file.h"
+
+namespace zv {
+namespace {
+
+constexpr int16_t keyword(int16_t n) { return static_cast<int16_t>(300 + n); }
+
+class Executor : public test::ExecutorFixture {
+ protected:
+  // Writes the matrix to its file and drops it from memory.
+  void onFileOnly(int16_t code) {
+    MatrixSlot& m = t.wb.store.directory.slot(slotOf(code));
+    ASSERT_TRUE(writeMatrixFile(t.wb, m.name, m.record, t.wb.store.pool.ptr(m.record.poolIndex), m.record.rows,
+                                m.record.cols));
+    m.record.poolIndex = 0;
+  }
+  std::vector<int> errors() const {
+    std::vector<int> n;
+    for (const auto& e : io.executionErrors) n.push_back(e.n);
+    return n;
+  }
+};
+
+TEST_F(Executor, StoreOfAUserMatrixGivesTheDestinationItsOwnCopy) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t b = matrix("B", 2, 2, {5, 6, 7, 8});
+  t.wb.store.state.dateStamp = 122326;
+  EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.executionErrors.empty());
+  EXPECT_NE(record(a).poolIndex, record(b).poolIndex);
+  t.wb.store.pool.at(record(b).poolIndex) = 99.0;
+  EXPECT_EQ(values(a), (std::vector<double>{5, 6, 7, 8}));
+  EXPECT_EQ(record(a).dateStamp, 122326);
+  EXPECT_EQ(record(a).pinned, 0);
+  EXPECT_EQ(record(b).pinned, 0);
+
+  EXPECT_EQ(run("A = A"), loop_code::InstructionEnded);
+  EXPECT_EQ(values(a), (std::vector<double>{5, 6, 7, 8}));
+}
+
+TEST_F(Executor, StoreWithAFullPoolNeverSharesTheSourceBlock) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t b = matrix("B", 2, 2, {5, 6, 7, 8});
+  t.wb.store.state.highWater = t.wb.store.state.capacity;  // every allocation reuses or compacts
+  EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.executionErrors.empty());
+  ASSERT_NE(record(a).poolIndex, 0);
+  EXPECT_NE(record(a).poolIndex, record(b).poolIndex);
+  t.wb.store.pool.at(record(b).poolIndex) = 99.0;
+  EXPECT_EQ(values(a), (std::vector<double>{5, 6, 7, 8}));
+}
+
+TEST_F(Executor, StoreOfATemporaryTakesItsValuesOverWithTheirForm) {
+  matrix("A", 2, 2, {1, 3, 2, 4});
+  const int16_t s = newMatrix("S");
+  const int16_t temp = matrixCode(kFirstScratchSlot);
+  EXPECT_EQ(run("A A ' + = S"), loop_code::InstructionEnded);
+  EXPECT_EQ(values(s), (std::vector<double>{2, 5, 5, 8}));
+  EXPECT_EQ(record(temp).poolIndex, 0);
+  EXPECT_EQ(record(s).form, matrix_form::Symmetric);
+  EXPECT_EQ(record(s).usedTerms, 4);
+  EXPECT_EQ(record(s).rows, 2);
+  // The temporary itself was whole before it was handed over.
+  EXPECT_EQ(record(temp).form, matrix_form::Symmetric);
+}
+
+TEST_F(Executor, TemporaryOperandSharingTheResultSlotKeepsItsShape) {
+  // (A + B) * C: the sum at stack position 1 is the left operand of a product made at position 1.
+  matrix("A", 2, 3, {1, 2, 3, 4, 5, 6});
+  matrix("B", 2, 3, {1, 2, 3, 4, 5, 6});
+  matrix("C", 3, 2, {1, 2, 3, 4, 5, 6});
+  const int16_t r = newMatrix("R");
+  EXPECT_EQ(run("A B + C * = R"), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.executionErrors.empty());
+  EXPECT_EQ(record(r).rows, 2);
+  EXPECT_EQ(record(r).cols, 2);
+  EXPECT_EQ(values(r), (std::vector<double>{44, 56, 98, 128}));
+}
+
+TEST_F(Executor, CompactionMovingAPinnedOperandMovesItsSlot) {
+  matrix("P", 1, 1, {7});
+  const int16_t b = matrix("B", 2, 2, {10, 20, 30, 40});
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  onFileOnly(a);
+  t.wb.store.state.highWater = t.wb.store.state.capacity;
+  const int32_t before = record(b).poolIndex;
+  const int16_t r = newMatrix("R");
+  EXPECT_EQ(run("A B + = R"), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.executionErrors.empty());
+  EXPECT_NE(record(b).poolIndex, before);  // loading A compacted the pool under B
+  EXPECT_EQ(values(r), (std::vector<double>{11, 22, 33, 44}));
+}
+
+TEST_F(Executor, DamagedFileOrUndefinedOperandEndsOnlyTheInstruction) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  onFileOnly(a);
+  const std::string file = "A.ABC";
+  ASSERT_TRUE(t.dir.exists(file));
+  const std::string damaged = t.dir.read(file).substr(0, 30);
+  t.dir.write(file, damaged);
+  newMatrix("U");
+  EXPECT_EQ(run("A 1 + = X"), loop_code::InstructionEnded);
+  EXPECT_EQ(run("U 1 + = X"), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(t.dir.read(file), damaged);
+  EXPECT_EQ(scalarValue("X").type, 0);  // nothing was stored
+  for (const MatrixSlot& m : t.wb.store.directory.slots) EXPECT_EQ(m.record.pinned, 0);
+}
+
+TEST_F(Executor, TwentySixthStackEntryIsErrorThree) {
+  std::string postfix;
+  for (int i = 0; i < 26; ++i) postfix += "1 ";
+  EXPECT_EQ(run(postfix), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{3}));
+}
+
+TEST_F(Executor, ScalarStoreAndPrintInBothTypes) {
+  int16_t k = 1;
+  std::vector<int16_t> w = words("2 = X");
+  w.insert(w.end(), {keyword(kw::Print), scalar("X")});
+  EXPECT_EQ(run(w, k), loop_code::InstructionEnded);
+  EXPECT_EQ(scalarValue("X").type, operand_type::Integer);
+  w = words("2.0 = Y");
+  w.insert(w.end(), {keyword(kw::Print), scalar("Y")});
+  EXPECT_EQ(run(w, k), loop_code::InstructionEnded);
+  EXPECT_EQ(io.output, (std::vector<std::string>{"X        =            2", "Y        =   2.000000E+00"}));
+  EXPECT_EQ(io.pauses, (std::vector<int>{1, 1}));
+}
+
+TEST_F(Executor, DefineMakesZerosAndPrintListsNoZeroRows) {
+  const int16_t z = newMatrix("Z");
+  const int16_t w = newMatrix("W");
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Define), z, 0, 5, keyword(kw::Print), z}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keyword(kw::Define), w, 3, 4, keyword(kw::Print), w}, k), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.executionErrors.empty());
+  EXPECT_TRUE(io.output.empty());
+  EXPECT_EQ(record(z).cols, 5);
+  EXPECT_NE(record(z).poolIndex, 0);
+  EXPECT_EQ(values(w), std::vector<double>(12, 0.0));
+  EXPECT_EQ(record(w).size, 12);
+}
+
+TEST_F(Executor, PrintOfAMatrixListsBlocksFromNonzeroElements) {
+  std::vector<double> v(3 * 14, 0.0);
+  v[(1 - 1) * 3 + 1] = 1.0;   // (2, 1)
+  v[(9 - 1) * 3 + 1] = -2.5;  // (2, 9)
+  const int16_t l = matrix("L", 3, 14, v);
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Print), l}, k), loop_code::InstructionEnded);
+  ASSERT_EQ(io.output.size(), 3u);
+  EXPECT_EQ(io.output[0], "L        --- ROW :     2");
+  EXPECT_EQ(io.output[1], "     1  1.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00 ");
+  EXPECT_EQ(io.output[2].substr(0, 18), "     9 -2.5000E+00");
+  EXPECT_EQ(io.output[2].size(), 79u);
+}
+
+TEST_F(Executor, FullListingWindowWaitsAndAltXEndsOnlyTheListing) {
+  const int16_t l = matrix("L", 5, 1, {1, 2, 3, 4, 5});  // ten lines
+  const int16_t x = scalar("X");
+  run("3 = X");
+  io.keyAnswers = {false};
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Print), l, keyword(kw::Print), x}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(io.keyWaits, (std::vector<int>{0}));
+  ASSERT_EQ(io.output.size(), 10u);  // nine listing lines, then the scalar
+  EXPECT_EQ(io.output.back(), "X        =            3");
+}
+
+TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
+  matrix("A", 1, 1, {-0.5});
+  matrix("Q", 2, 2, {1, 2, 3, 4});
+  codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
+  const struct {
+    const char* condition;
+    int loopCode;
+    int16_t target;
+    int error;
+  } cases[] = {
+      {"A", loop_code::Jump, 10, 0},         {"0", loop_code::Jump, 20, 0},
+      {"3", loop_code::Jump, 30, 0},         {"-2", loop_code::Jump, 10, 0},
+      {"0.0", loop_code::Jump, 20, 0},       {"A A *", loop_code::Jump, 30, 0},
+      {"Q", loop_code::InstructionEnded, 5, 5}, {"NAN", loop_code::InstructionEnded, 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    io.executionErrors.clear();
+    std::vector<int16_t> w = words(c.condition);
+    w.insert(w.end(), {keyword(kw::If), 10, 20, 30});
+    int16_t k = 5;
+    EXPECT_EQ(run(w, k), c.loopCode);
+    EXPECT_EQ(k, c.target);
+    EXPECT_EQ(io.executionErrors.size(), c.error == 0 ? 0u : 1u);
+    if (c.error != 0 && !io.executionErrors.empty()) {
+      EXPECT_EQ(io.executionErrors[0].n, c.error);
+    }
+  }
+}
+
+TEST_F(Executor, PauseShowsItsNumberAndAltXStops) {
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Pause), -1}, k), loop_code::InstructionEnded);
+  io.keyAnswers = {false};
+  EXPECT_EQ(run({keyword(kw::Pause), 42}, k), loop_code::Stop);
+  EXPECT_EQ(io.output, (std::vector<std::string>{"PAUSE     -1", "PAUSE     42"}));
+  EXPECT_EQ(io.keyWaits, (std::vector<int>{0, 0}));
+}
+
+TEST_F(Executor, StepWaitsBeforeEveryInstructionButTheFirst) {
+  ASSERT_TRUE(an.spool.create(t.dir.path() / "ABC.SPL").ok);
+  an.spool.writeLine(1, "X = 1");
+  an.spool.writeLine(2, "Y = 2");
+  t.wb.executive.runMode = run_mode::Step;
+  t.wb.executive.echoChoice = echo_choice::Yes;
+  t.wb.store.state.stepFlag = 0;
+  int16_t k = 1;
+  EXPECT_EQ(run(words("1 = X"), k), loop_code::InstructionEnded);
+  EXPECT_TRUE(io.keyWaits.empty());
+  k = 2;
+  EXPECT_EQ(run(words("2 = Y"), k), loop_code::InstructionEnded);
+  EXPECT_EQ(io.keyWaits, (std::vector<int>{13}));
+  ASSERT_EQ(io.echoed.size(), 2u);
+  EXPECT_EQ(io.echoed[1].substr(0, 5), "Y = 2");
+  EXPECT_EQ(io.echoed[1].size(), 79u);
+  io.keyAnswers = {false};
+  EXPECT_EQ(run(words("3 = Y"), k), loop_code::Stop);
+  EXPECT_EQ(scalarValue("Y").integer, 2);
+}
+
+TEST_F(Executor, KeywordsHandTheirModulesToTheLoopAndResume) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Display), a, keyword(kw::Write), a}, k), loop_code::Display);
+  EXPECT_EQ(t.wb.executive.wordPointer, 2);
+  EXPECT_EQ(io.moduleScreens, 1);
+  EXPECT_EQ(executeInstruction(an, k), loop_code::Write);
+  EXPECT_EQ(io.moduleScreens, 1);
+  EXPECT_EQ(executeInstruction(an, k), loop_code::InstructionEnded);
+
+  EXPECT_EQ(run({keyword(kw::Goto), 7}, k), loop_code::Jump);
+  EXPECT_EQ(k, 7);
+  EXPECT_EQ(run({keyword(kw::Stop)}, k), loop_code::Stop);
+  EXPECT_EQ(run({keyword(kw::End), keyword(kw::Continue)}, k), loop_code::InstructionEnded);
+
+  // A method call goes to the loop with the pointer on the method word, then the words after it.
+  newMatrix("B");
+  EXPECT_EQ(run("A [202] = B"), loop_code::Method);
+  EXPECT_EQ(t.wb.executive.wordPointer, 3);
+  EXPECT_EQ(executeInstruction(an, k), loop_code::InstructionEnded);
+  EXPECT_EQ(values(codes_["B"]), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_TRUE(io.executionErrors.empty());
+}
+
+TEST_F(Executor, GetAndEditOfAMatrixWithoutSizeGoStraightToTheirModules) {
+  const int16_t n = newMatrix("N");
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Get), n}, k), loop_code::Get);
+  EXPECT_EQ(run({keyword(kw::EditNew), n}, k), loop_code::EditNew);
+  EXPECT_EQ(t.row(24), "");  // no "undefined" message
+  EXPECT_TRUE(io.executionErrors.empty());
+  EXPECT_EQ(run({keyword(kw::Display), n}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{1}));
+
+  // In a loop, EDIT of the matrix the user has filled since edits it as it is.
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  onFileOnly(a);
+  EXPECT_EQ(run({keyword(kw::EditNew), a}, k), loop_code::Edit);
+  EXPECT_NE(record(a).poolIndex, 0);
+}
+
+TEST_F(Executor, DateAndTimeShowFourDigitYearAndHundredths) {
+  t.console.setClock({2026, 12, 3, 9, 5, 7, 4});
+  int16_t k = 1;
+  EXPECT_EQ(run({keyword(kw::Date), keyword(kw::Time)}, k), loop_code::InstructionEnded);
+  ASSERT_EQ(io.output.size(), 2u);
+  EXPECT_EQ(io.output[0], "DATE : 12/03/2026");
+  EXPECT_EQ(io.output[1].substr(0, 16), "TIME : 09:05:07:");
+  EXPECT_EQ(io.pauses, (std::vector<int>{1, 1}));
+}
+
+TEST_F(Executor, TraceGoesToTheLogWhileCaptureIsOn) {
+  t.wb.store.state.captureBufferPosition = 1;
+  int16_t k = 12;
+  run({op::Load, integerConstant(1), op::Store, scalar("X")}, k);
+  ASSERT_EQ(io.log.size(), 2u);
+  EXPECT_EQ(io.log[0].substr(0, 35), "EXEEXE: I= 12 #I=  4 LINES=  12  12");
+  EXPECT_EQ(io.log[1].substr(0, 12), "     7  1001");
+}
+
+TEST_F(Executor, MergePartitionIsRefusedOnce) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t b = newMatrix("B");
+  int16_t k = 1;
+  EXPECT_EQ(run({op::Load, a, op::MergePartition, b, 3}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{2}));
+}
+
+TEST_F(Executor, ScalarLoopRunsToItsEnd) {
+  // 1: I = I + 1   2: S = S + 0.5   3: IF (I - 10) 1, 4, 4
+  const std::vector<std::vector<int16_t>> program{words("I 1 + = I"), words("S 0.5 + = S"),
+                                                  [&] {
+                                                    auto w = words("I 10 -");
+                                                    w.insert(w.end(), {keyword(kw::If), 1, 4, 4});
+                                                    return w;
+                                                  }()};
+  int16_t k = 1;
+  int steps = 0;
+  while (k >= 1 && k <= 3 && ++steps < 1000) {
+    int16_t next = k;
+    const int c = run(program[static_cast<size_t>(k - 1)], next);
+    k = c == loop_code::Jump ? next : static_cast<int16_t>(k + 1);
+  }
+  EXPECT_EQ(scalarValue("I").integer, 10);
+  EXPECT_EQ(scalarValue("S").real, 5.0);
+  EXPECT_TRUE(io.executionErrors.empty());
+}
+
+}  // namespace
+}  // namespace zv
