@@ -9,5 +9,7 @@ for f in "$build"/fuzz/*_fuzz; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -max_len=4096 "$corpus"
+  seeds="fuzz/seeds/$name"
+  [ -d "$seeds" ] || seeds=""
+  "$f" -max_total_time="$seconds" -max_len=4096 "$corpus" $seeds
 done

@@ -230,5 +230,74 @@ TEST(MergePartition, StatementsBuildTheirMatricesOrGiveTheirMessage) {
   }
 }
 
+TEST(MergePartition, VectorDataGoesToTheSpoolFileAfterTheCommandLines) {
+  MergePartitionBench b;
+  b.t.wb.executive.spoolLineCount = 3;  // records 1..3 hold command lines
+  b.matrix({"A", k4x5});
+  b.matrix({"B", {2, 3}});
+  b.integerScalar("K", 2);
+  ASSERT_TRUE(b.run("A[K, 1:*] = B[2 1, *:1;-1]"));
+  const int16_t first = 4;
+  EXPECT_EQ(std::vector<int16_t>(b.an.current.words.begin(), b.an.current.words.begin() + b.an.current.wordCount),
+            (std::vector<int16_t>{op::Load, matrixCode(b.slot("B")), op::MergePartition, matrixCode(b.slot("A")), first}));
+  const std::optional<SpoolWords> record = b.an.spool.readWords(first);
+  ASSERT_TRUE(record);
+  const std::vector<int16_t> expected{mp_kind::Both,
+                                      0, 2001, 0, 0,        // left rows: K
+                                      -1, 0, 1, 1, 0, 0,    // left columns: 1 to the order, step 1
+                                      2, 1, 0, 0,           // right rows: 2 and 1
+                                      0, -1, 1, -1, 0, 0};  // right columns: the order down to 1
+  EXPECT_EQ(std::vector<int16_t>(record->begin(), record->begin() + static_cast<ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(b.t.wb.executive.nextSpoolRecord, first + 1);
+  // A(2, j) := B(2, 3), B(2, 2), B(2, 1) for j = 1..3; then the right column list has ended.
+  ASSERT_EQ(b.io.executionErrors.size(), 1u);
+  EXPECT_EQ(b.io.executionErrors[0].n, 10);
+  EXPECT_EQ(b.nameArgument(), "CBS     ");
+  std::vector<double> a = grid(k4x5);
+  a[1] = 23;
+  a[5] = 22;
+  a[9] = 21;
+  EXPECT_EQ(b.values("A"), a);
+
+  // The next statement's data follows in the next record.
+  ASSERT_TRUE(b.run("C = A[2, 1:3]"));
+  EXPECT_EQ(b.an.current.word(5), first + 1);
+  EXPECT_EQ(b.values("C"), (std::vector<double>{23, 22, 21}));
+}
+
+// Vector data that translation never writes: each is refused with its phase I message, and the
+// destination is left without values.
+TEST(MergePartition, DamagedVectorDataGivesPhaseOneMessages) {
+  const struct {
+    std::vector<int16_t> data;  // record 1
+    int message;
+  } cases[] = {
+      {{mp_kind::Partition, -1, 0, 0}, 13},            // a range's last: marker and the end code
+      {{mp_kind::Partition, -1, 2, 0, 0}, 13},         // its step: marker and the end code
+      {{mp_kind::Partition, -1, -2, 1, 0, 0}, 12},     // a negative last
+      {{mp_kind::Partition, 0, 2099, 0, 0}, 12},       // no such variable
+      {{mp_kind::Partition, 0, -1, -1, 1, 0, 0}, 12},  // a range from the order to a negative last
+      {{9, 1, 0, 0, 1, 0, 0}, 12},                     // no such kind
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    MergePartitionBench b;
+    b.matrix({"A", k2x2});
+    const int16_t destination = addMatrixSlot(b.t.wb, makeName("B"));
+    SpoolWords record{};
+    std::copy(c.data.begin(), c.data.end(), record.begin());
+    ASSERT_TRUE(b.an.spool.writeWords(1, record).ok);
+    for (const int16_t w : {op::Load, matrixCode(b.slot("A")), op::MergePartition, matrixCode(destination), int16_t{1}})
+      b.an.current.append(w);
+    b.an.current.firstLine = 4;
+    int16_t k = 1;
+    executeInstruction(b.an, k);
+    ASSERT_EQ(b.io.executionErrors.size(), 1u);
+    EXPECT_EQ(b.io.executionErrors[0], (test::RecordedError{c.message, 4, 0, "", ""}));
+    EXPECT_EQ(b.record("B").size, 0);
+    EXPECT_EQ(b.values("A"), grid(k2x2));
+  }
+}
+
 }  // namespace
 }  // namespace zv
