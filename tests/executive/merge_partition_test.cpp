@@ -129,7 +129,11 @@ std::string countdown(int from) {
 
 std::vector<double> middleReplaced() {
   std::vector<double> v = grid(k4x4);
-  v[5] = 1, v[6] = 2, v[9] = 3, v[10] = 4;  // (2,2) (3,2) (2,3) (3,3)
+  // (2,2) (3,2) (2,3) (3,3)
+  v[5] = 1;
+  v[6] = 2;
+  v[9] = 3;
+  v[10] = 4;
   return v;
 }
 
@@ -236,6 +240,7 @@ TEST(MergePartition, VectorDataGoesToTheSpoolFileAfterTheCommandLines) {
   b.matrix({"A", k4x5});
   b.matrix({"B", {2, 3}});
   b.integerScalar("K", 2);
+  b.t.wb.store.directory.record(b.slot("A")).fileState = file_state::OnFile;
   ASSERT_TRUE(b.run("A[K, 1:*] = B[2 1, *:1;-1]"));
   const int16_t first = 4;
   EXPECT_EQ(std::vector<int16_t>(b.an.current.words.begin(), b.an.current.words.begin() + b.an.current.wordCount),
@@ -258,11 +263,14 @@ TEST(MergePartition, VectorDataGoesToTheSpoolFileAfterTheCommandLines) {
   a[5] = 22;
   a[9] = 21;
   EXPECT_EQ(b.values("A"), a);
+  EXPECT_EQ(b.record("A").fileState, file_state::FileOutdated);  // its file is out of date now
 
   // The next statement's data follows in the next record.
   ASSERT_TRUE(b.run("C = A[2, 1:3]"));
   EXPECT_EQ(b.an.current.word(5), first + 1);
   EXPECT_EQ(b.values("C"), (std::vector<double>{23, 22, 21}));
+  EXPECT_EQ(b.record("C").usedTerms, 3);
+  EXPECT_EQ(b.record("C").form, matrix_form::Rectangular);
 }
 
 // Vector data that translation never writes: each is refused with its phase I message, and the
