@@ -2,7 +2,8 @@
 // DEMAND (typed lines) or RUN (a command file in the spool file), the rest are the lines. No
 // text may crash or hang the translator, leave a table beyond its limit, write into the pool
 // outside the constants' area, or store an instruction that names an operand that does not
-// exist or jumps outside the instructions stored.
+// exist or jumps outside the instructions stored. A merge or partition accepted in DEMAND form is
+// run as well: it may write its destination and nothing else.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "executive/executive_controller.h"
+#include "executive/executor.h"
 #include "executive/instruction_set.h"
 #include "platform/memory_console.h"
 #include "store/matrix_directory.h"
@@ -127,6 +129,42 @@ void checkInstruction(const Analysis& an, const Instruction& ins, bool settled) 
   }
 }
 
+// A merge or partition: load the source, operator 10, the destination and the first spool record
+// of its vector data, which lies after the command lines and before the next free record.
+bool isMergePartition(const Analysis& an, const Instruction& ins) {
+  if (ins.wordCount != 5 || ins.word(3) != op::MergePartition) return false;
+  const ExecutiveState& ex = an.wb.executive;
+  check(ins.word(1) == op::Load);
+  check(codeKind(ins.word(4)) == operand_kind::Matrix);
+  check(ins.word(5) > ex.spoolLineCount && ins.word(5) < ex.nextSpoolRecord);
+  return true;
+}
+
+// Runs the merge or partition and checks that only the destination's values changed; the store
+// is put back as it was, so that the tables' checks still hold.
+void runMergePartition(Analysis& an) {
+  Workbench& wb = an.wb;
+  const int16_t destination = codeIndex(an.current.word(4));
+  const StoreState state = wb.store.state;
+  const MatrixDirectory directory = wb.store.directory;
+  const ValuePool pool = wb.store.pool;
+  wb.executive.wordPointer = 0;
+  int16_t k = 1;
+  executeInstruction(an, k);
+  const DirectoryRecord& r = wb.store.directory.record(destination);
+  check(r.rows >= 0 && r.cols >= 0 && r.size == int32_t{r.rows} * r.cols);
+  for (int32_t p = 1; p <= kPoolSize; ++p) {
+    const bool inDestination = r.poolIndex != 0 && p >= r.poolIndex && p < r.poolIndex + r.size;
+    const auto at = static_cast<size_t>(p - 1);
+    if (!inDestination) check(wb.store.pool.values[at] == pool.values[at]);
+  }
+  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s)
+    if (s != destination) check(wb.store.directory.record(s).poolIndex == directory.record(s).poolIndex);
+  wb.store.state = state;
+  wb.store.directory = directory;
+  wb.store.pool = pool;
+}
+
 void checkTables(const Analysis& an) {
   const Workbench& wb = an.wb;
   const StoreState& st = wb.store.state;
@@ -188,12 +226,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     io.lines.assign(lines.begin(), lines.end());
     int16_t status = 0;
+    check(static_cast<bool>(an.spool.create(workDirectory() / "FZZ.SPL")));
     while (controller.run(status) == 1) {
       status = 1;
       checkInstruction(an, an.current, false);
       checkTables(an);
+      if (isMergePartition(an, an.current)) {
+        runMergePartition(an);
+        checkTables(an);
+      }
     }
     checkTables(an);
+    check(static_cast<bool>(an.spool.close()));
   } else {
     wb.executive.runMode = run_mode::Run;
     check(static_cast<bool>(an.spool.create(workDirectory() / "FZZ.SPL")));

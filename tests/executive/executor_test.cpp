@@ -296,12 +296,12 @@ TEST_F(Executor, TraceGoesToTheLogWhileCaptureIsOn) {
   EXPECT_EQ(io.log[1].substr(0, 12), "     7  1001");
 }
 
-TEST_F(Executor, MergePartitionIsRefusedOnce) {
+TEST_F(Executor, MergePartitionWithoutItsVectorDataIsRefusedOnce) {
   const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
   const int16_t b = newMatrix("B");
   int16_t k = 1;
   EXPECT_EQ(run({op::Load, a, op::MergePartition, b, 3}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{2}));
+  EXPECT_EQ(errors(), (std::vector<int>{12}));
 }
 
 TEST_F(Executor, ScalarLoopRunsToItsEnd) {

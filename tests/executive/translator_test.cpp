@@ -173,7 +173,7 @@ TEST(Translation, RefusalsGiveTheirMessageAndArgument) {
       {"IF(S) 10, 20", {18, 1, 0, "", ""}},
       {"IF(A B) 10, 20, 30", {1, 1, 0, "|", ""}},
       {"ZAP A", {12, 1, 0, "", ""}},
-      {"B = A[1:2, *]", {25, 1, 0, "", ""}},
+      {"B = A[1:2, ;]", {25, 1, 0, "", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
