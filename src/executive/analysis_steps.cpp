@@ -3,6 +3,7 @@
 #include "executive/error_log.h"
 #include "executive/executive_screen.h"
 #include "executive/executor.h"
+#include "executive/screen_modules.h"
 #include "executive/selection.h"
 #include "workbench/workbench.h"
 
@@ -15,6 +16,8 @@ bool ExecutiveSteps::runMethod() {
   an_.io.reportExecutionError(1, an_.current.firstLine);
   return false;
 }
+
+bool ExecutiveSteps::callModule(Analysis& an, int code) { return runScreenModule(an, code); }
 
 void analysisModule(Workbench& wb) {
   ExecutiveLog log;

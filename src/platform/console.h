@@ -91,6 +91,9 @@ class Console {
   // Pause for the given hundredths of a second; keys typed meanwhile stay queued.
   virtual void sleepHundredths(int64_t hundredths) = 0;
   virtual void beep() = 0;
+  // Raises ConsoleClosed when the program has been told to stop (hang-up, SIGTERM, SIGINT) and
+  // has not yet answered it; never waits. Long computations look now and then.
+  virtual void checkStop() {}
 
  protected:
   void setVideoMode(int mode) { videoMode_ = mode; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/work_directory.h"
@@ -59,15 +61,8 @@ int16_t askProblemId(Workbench& wb) {
       refuse(s, "Null PID is not allowed, re-enter%");
       continue;
     }
-    // The PID becomes the extension of every file of the problem.
-    if (!isNameText(trimRight(typed)) || typed.front() == ' ') {
-      refuse(s, "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter%");
-      continue;
-    }
-    // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
-    // to an extension of the program's own files would let the two overwrite each other.
-    if (isReservedProblemId(trimRight(typed))) {
-      refuse(s, "PID " + std::string(trimRight(typed)) + " is reserved for the program's own files, re-enter%");
+    if (const std::optional<std::string> refusal = problemIdRefusal(typed)) {
+      refuse(s, *refusal + ", re-enter%");
       continue;
     }
     wb.problem.problemId.fill(' ');
@@ -76,29 +71,21 @@ int16_t askProblemId(Workbench& wb) {
   }
 }
 
-// The notes of the start-up (dropped restart records, files that cannot be used), one per row
-// from row 5 down; the last row takes every further note.
-class StartUpNotes {
- public:
-  explicit StartUpNotes(Workbench& wb) : wb_(wb) {}
-  void add(const std::string& text, bool withBeep) {
-    if (withBeep) wb_.screen.beep();
-    wb_.screen.showText(0, row_, 0, wb_.screen.letter(), wb_.screen.background(), text + "%");
-    row_ = std::min(row_ + 1, 24);
-    ++count_;
+// The notes of the start-up, one per row from row 5 down (the last row takes every further
+// note), each with a beep; then time to read them.
+void showNotes(Screen& s, const std::vector<std::string>& notes) {
+  int row = kFirstNoteRow;
+  for (const std::string& note : notes) {
+    s.beep();
+    s.showText(0, row, 0, s.letter(), s.background(), note + "%");
+    row = std::min(row + 1, 24);
   }
-  // Gives the user time to read them.
-  void finish() {
-    if (count_ > 0) wb_.screen.waitFor(5);
-  }
+  if (!notes.empty()) s.waitFor(5);
+}
 
- private:
-  Workbench& wb_;
-  int row_ = kFirstNoteRow;
-  int count_ = 0;
-};
+}  // namespace
 
-void setDefaults(Workbench& wb) {
+void setStartUpDefaults(Workbench& wb) {
   wb.config = ConfigSettings{};
   wb.problem = ProblemState{};
   wb.store.state = StoreState{};
@@ -111,6 +98,8 @@ void setDefaults(Workbench& wb) {
   helpPlaces.insert(helpPlaces.end(), wb.dataDirectories.begin(), wb.dataDirectories.end());
   wb.help.open(helpPlaces);
 }
+
+namespace {
 
 void reserveCommandAreas(StoreState& st) {
   st.baseA = st.capacity - 25;
@@ -134,7 +123,7 @@ void resetSlots(Workbench& wb) {
 
 // Fills user slots from the files of the working directory: NAME.PID files are the problem's
 // matrices, PID.RST/CMD/BAK/OUT set the file flags.
-void readListing(Workbench& wb, StartUpNotes& notes) {
+void readListing(Workbench& wb, std::vector<std::string>& notes) {
   const std::string pid(wb.problem.pid());
   StoreState& st = wb.store.state;
   int leftOut = 0;
@@ -149,7 +138,8 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
       wb.store.directory.slot(st.matrixCount).name = makeName(f.base);
     } else if (padTo(f.base, 8).substr(0, 3) == pid) {
       for (const ProblemFileEntry& own : kProblemFiles) {
-        if (padTo(f.extension, 3) == own.extension) {
+        // The lock file is this program's own, taken before the listing.
+        if (own.file != ProblemFile::Lock && padTo(f.extension, 3) == own.extension) {
           wb.problem.fileFlag(own.file) = 'Y';
           break;
         }
@@ -157,17 +147,15 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
     }
   }
   if (leftOut > 0)
-    notes.add(std::to_string(leftOut) + " more matrix files of problem " + std::string(trimRight(pid)) +
-                  " are left out: a problem holds 100 matrices",
-              true);
+    notes.push_back(std::to_string(leftOut) + " more matrix files of problem " + std::string(trimRight(pid)) +
+                    " are left out: a problem holds 100 matrices");
 }
 
-void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
+void applyRestartFile(Workbench& wb, std::vector<std::string>& notes) {
   const RestartContents c = readRestartFile(wb);
   if (c.damaged)
-    notes.add("Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
-                  " is damaged; only its readable part is used",
-              true);
+    notes.push_back("Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
+                    " is damaged; only its readable part is used");
   if (c.settingsRead) {
     wb.config.letterColour = c.letterColour;
     wb.config.backgroundColour = c.backgroundColour;
@@ -180,14 +168,14 @@ void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
     if (slot != 0) {
       wb.store.directory.record(slot) = r.record;
     } else {
-      notes.add("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped", true);
+      notes.push_back("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped");
     }
   }
 }
 
 // Checks every listed matrix that no restart record described against its file, and packs the
 // kept slots to the front.
-void verifySlots(Workbench& wb, StartUpNotes& notes) {
+void verifySlots(Workbench& wb, std::vector<std::string>& notes) {
   StoreState& st = wb.store.state;
   MatrixDirectory& dir = wb.store.directory;
   int16_t kept = 0;
@@ -199,7 +187,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
       MatrixName stored{};
       const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record);
       if (check == HeaderCheck::Unreadable || check == HeaderCheck::DamagedName) {
-        notes.add("File " + fileName + " cannot be read as a matrix; it is left out", true);
+        notes.push_back("File " + fileName + " cannot be read as a matrix; it is left out");
         keep = false;
       } else if (stored != m.name) {
         keep = false;  // another matrix's file under this name: left alone
@@ -207,7 +195,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
         removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
         keep = false;
       } else if (check == HeaderCheck::DamagedHeader) {
-        notes.add("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out", true);
+        notes.push_back("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out");
         keep = false;
       }
     }
@@ -225,18 +213,65 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
 
 }  // namespace
 
-void startUp(Workbench& wb) {
-  setDefaults(wb);
-  const int16_t endKey = askProblemId(wb);
-  StartUpNotes notes(wb);
-  if (endKey == key::ShiftF5 && !startCapture(wb))
-    notes.add("The capture file KKK.KKK cannot be created; capture stays off", true);
+std::optional<std::string> problemIdRefusal(std::string_view typed) {
+  // The PID becomes the extension of every file of the problem.
+  if (!isNameText(trimRight(typed)) || typed.empty() || typed.front() == ' ')
+    return "PID may not hold blanks, dots, slashes, percent signs or controls";
+  // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
+  // to an extension of the program's own files would let the two overwrite each other.
+  if (isReservedProblemId(trimRight(typed)))
+    return "PID " + std::string(trimRight(typed)) + " is reserved for the program's own files";
+  return std::nullopt;
+}
+
+LockOutcome lockProblem(Workbench& wb, std::string& message) {
+  const std::string pid(trimRight(wb.problem.pid()));
+  const std::optional<std::string> name = problemFileName(wb.problem, ProblemFile::Lock);
+  std::string why = "no file name";
+  const ProblemLock::Status status =
+      name ? wb.problemLock.acquire(wb.workDir / *name, why) : ProblemLock::Status::Failed;
+  switch (status) {
+    case ProblemLock::Status::Held:
+      return LockOutcome::Held;
+    case ProblemLock::Status::Busy:
+      message = "Problem " + pid + " is open in another ZEB/vora";
+      return LockOutcome::Busy;
+    case ProblemLock::Status::Failed:
+      break;
+  }
+  message = "Problem " + pid + " cannot be locked (" + why + "): another program may change its files";
+  return LockOutcome::Unlocked;
+}
+
+void loadProblem(Workbench& wb, std::vector<std::string>& notes) {
+  // Everything from here on reads or changes the problem's files: the lock is held (or could
+  // not be had at all) before this point.
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
   readListing(wb, notes);
   if (wb.problem.fileFlag(ProblemFile::Restart) == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);
-  notes.finish();
+}
+
+void startUp(Workbench& wb) {
+  setStartUpDefaults(wb);
+  std::vector<std::string> notes;
+  int16_t endKey = 0;
+  for (;;) {
+    endKey = askProblemId(wb);
+    std::string message;
+    const LockOutcome lock = lockProblem(wb, message);
+    if (lock == LockOutcome::Busy) {
+      refuse(wb.screen, message + ", re-enter%");
+      continue;
+    }
+    if (lock == LockOutcome::Unlocked) notes.push_back(message);
+    break;
+  }
+  if (endKey == key::ShiftF5 && !startCapture(wb))
+    notes.push_back("The capture file KKK.KKK cannot be created; capture stays off");
+  loadProblem(wb, notes);
+  showNotes(wb.screen, notes);
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);
 }
 
