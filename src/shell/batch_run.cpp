@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
     setStartUpDefaults(wb);
     wb.problem.problemId.fill(' ');
     std::copy(id.begin(), id.end(), wb.problem.problemId.begin());
+    // A problem without a command file is left as it is: not even its lock file is made.
+    const std::optional<std::string> commandName = problemFileName(wb.problem, ProblemFile::Command);
+    std::error_code ec;
+    if (!commandName || !std::filesystem::exists(wb.workDir / *commandName, ec)) {
+      say(commandName.value_or(id + ".CMD") + ": no such command file");
+      return batch_status::Usage;
+    }
     std::string lockMessage;
     std::vector<std::string> notes;
     switch (lockProblem(wb, lockMessage)) {
