@@ -15,7 +15,7 @@ best_ms() {
   shift
   for _ in $(seq "$n"); do
     t0=$(date +%s%N)
-    "$@" >/dev/null </dev/null
+    "$@" >/dev/null </dev/null || { echo "$* failed" >&2; exit 1; }
     t1=$(date +%s%N)
     ms=$(( (t1 - t0) / 1000 ))
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
@@ -26,6 +26,8 @@ best_ms() {
 printf '$ nothing to do\n' >EMP.CMD
 printf '%-44s %10s ms\n' "start-up: --run of an empty command file" "$(best_ms 20 "$bin" --run EMP)"
 
-printf 'I = 0\nS = 0\n1: I = I + 1\n2: S = S + 0.5\n3: IF (I - 1000000) 1, 4, 4\n4: PRINT I, S\n' >LOP.CMD
+# An integer constant has 16 bits: the bound is written as a real.
+printf 'I = 0\nS = 0\n1: I = I + 1\n2: S = S + 0.5\n3: IF (I - 1.0E6) 1, 4, 4\n4: PRINT I, S\n' >LOP.CMD
+"$bin" --run LOP >/dev/null </dev/null || { echo "the loop did not run" >&2; exit 1; }
 printf '%-44s %10s ms\n' "1,000,000-iteration scalar loop via --run" "$(best_ms 3 "$bin" --run LOP)"
-"$bin" --run LOP
+"$bin" --run LOP </dev/null
