@@ -277,4 +277,9 @@ void TerminalConsole::beep() {
   if (open_ && !closed_) ::beep();
 }
 
+void TerminalConsole::checkStop() {
+  if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
+  if (open_) waitForInput(0);
+}
+
 }  // namespace zv

@@ -23,6 +23,8 @@ class TerminalConsole : public Console {
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
   void beep() override;
+  // Looks for a hang-up, SIGTERM or SIGINT without waiting; typed keys stay queued.
+  void checkStop() override;
 
   // Gives the terminal back (idempotent): screen cleared, modes reset, signals unblocked.
   void close();
