@@ -50,7 +50,7 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
       return batch_status::Usage;
     }
     std::string lockMessage;
-    std::vector<std::string> notes;
+    std::vector<StartUpNote> notes;
     switch (lockProblem(wb, lockMessage)) {
       case LockOutcome::Held:
         break;
@@ -58,11 +58,11 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
         say(lockMessage);
         return batch_status::Usage;
       case LockOutcome::Unlocked:
-        notes.push_back(lockMessage);
+        notes.push_back({lockMessage, true});
         break;
     }
     loadProblem(wb, notes);
-    for (const std::string& note : notes) say(note);
+    for (const StartUpNote& note : notes) say(note.text);
 
     const BatchOutcome outcome = runBatchAnalysis(wb, out, err);
     // Nothing ran and nothing changed: no file of the problem is written.

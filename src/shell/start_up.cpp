@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
@@ -71,13 +71,24 @@ int16_t askProblemId(Workbench& wb) {
   }
 }
 
-// The notes of the start-up, one per row from row 5 down (the last row takes every further
-// note), each with a beep; then time to read them.
-void showNotes(Screen& s, const std::vector<std::string>& notes) {
+// The notes of the start-up (dropped restart records, files that cannot be used), collected for
+// the screen or the batch run's error stream.
+class StartUpNotes {
+ public:
+  explicit StartUpNotes(std::vector<StartUpNote>& list) : list_(list) {}
+  void add(const std::string& text, bool withBeep) { list_.push_back({text, withBeep}); }
+
+ private:
+  std::vector<StartUpNote>& list_;
+};
+
+// The notes one per row from row 5 down (the last row takes every further note), then time to
+// read them.
+void showNotes(Screen& s, const std::vector<StartUpNote>& notes) {
   int row = kFirstNoteRow;
-  for (const std::string& note : notes) {
-    s.beep();
-    s.showText(0, row, 0, s.letter(), s.background(), note + "%");
+  for (const StartUpNote& note : notes) {
+    if (note.beep) s.beep();
+    s.showText(0, row, 0, s.letter(), s.background(), note.text + "%");
     row = std::min(row + 1, 24);
   }
   if (!notes.empty()) s.waitFor(5);
@@ -123,7 +134,7 @@ void resetSlots(Workbench& wb) {
 
 // Fills user slots from the files of the working directory: NAME.PID files are the problem's
 // matrices, PID.RST/CMD/BAK/OUT set the file flags.
-void readListing(Workbench& wb, std::vector<std::string>& notes) {
+void readListing(Workbench& wb, StartUpNotes& notes) {
   const std::string pid(wb.problem.pid());
   StoreState& st = wb.store.state;
   int leftOut = 0;
@@ -147,15 +158,17 @@ void readListing(Workbench& wb, std::vector<std::string>& notes) {
     }
   }
   if (leftOut > 0)
-    notes.push_back(std::to_string(leftOut) + " more matrix files of problem " + std::string(trimRight(pid)) +
-                    " are left out: a problem holds 100 matrices");
+    notes.add(std::to_string(leftOut) + " more matrix files of problem " + std::string(trimRight(pid)) +
+                  " are left out: a problem holds 100 matrices",
+              true);
 }
 
-void applyRestartFile(Workbench& wb, std::vector<std::string>& notes) {
+void applyRestartFile(Workbench& wb, StartUpNotes& notes) {
   const RestartContents c = readRestartFile(wb);
   if (c.damaged)
-    notes.push_back("Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
-                    " is damaged; only its readable part is used");
+    notes.add("Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
+                  " is damaged; only its readable part is used",
+              true);
   if (c.settingsRead) {
     wb.config.letterColour = c.letterColour;
     wb.config.backgroundColour = c.backgroundColour;
@@ -168,14 +181,14 @@ void applyRestartFile(Workbench& wb, std::vector<std::string>& notes) {
     if (slot != 0) {
       wb.store.directory.record(slot) = r.record;
     } else {
-      notes.push_back("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped");
+      notes.add("Matrix " + std::string(nameView(r.name)) + " No longer in Directory, will be dropped", true);
     }
   }
 }
 
 // Checks every listed matrix that no restart record described against its file, and packs the
 // kept slots to the front.
-void verifySlots(Workbench& wb, std::vector<std::string>& notes) {
+void verifySlots(Workbench& wb, StartUpNotes& notes) {
   StoreState& st = wb.store.state;
   MatrixDirectory& dir = wb.store.directory;
   int16_t kept = 0;
@@ -187,7 +200,7 @@ void verifySlots(Workbench& wb, std::vector<std::string>& notes) {
       MatrixName stored{};
       const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record);
       if (check == HeaderCheck::Unreadable || check == HeaderCheck::DamagedName) {
-        notes.push_back("File " + fileName + " cannot be read as a matrix; it is left out");
+        notes.add("File " + fileName + " cannot be read as a matrix; it is left out", true);
         keep = false;
       } else if (stored != m.name) {
         keep = false;  // another matrix's file under this name: left alone
@@ -195,7 +208,7 @@ void verifySlots(Workbench& wb, std::vector<std::string>& notes) {
         removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
         keep = false;
       } else if (check == HeaderCheck::DamagedHeader) {
-        notes.push_back("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out");
+        notes.add("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out", true);
         keep = false;
       }
     }
@@ -215,7 +228,7 @@ void verifySlots(Workbench& wb, std::vector<std::string>& notes) {
 
 std::optional<std::string> problemIdRefusal(std::string_view typed) {
   // The PID becomes the extension of every file of the problem.
-  if (!isNameText(trimRight(typed)) || typed.empty() || typed.front() == ' ')
+  if (typed.empty() || !isNameText(trimRight(typed)) || typed.front() == ' ')
     return "PID may not hold blanks, dots, slashes, percent signs or controls";
   // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
   // to an extension of the program's own files would let the two overwrite each other.
@@ -243,9 +256,10 @@ LockOutcome lockProblem(Workbench& wb, std::string& message) {
   return LockOutcome::Unlocked;
 }
 
-void loadProblem(Workbench& wb, std::vector<std::string>& notes) {
-  // Everything from here on reads or changes the problem's files: the lock is held (or could
-  // not be had at all) before this point.
+void loadProblem(Workbench& wb, std::vector<StartUpNote>& list) {
+  // Everything from here on reads or changes the problem's files: the lock is held (or cannot be
+  // had at all) before this point.
+  StartUpNotes notes(list);
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
   readListing(wb, notes);
@@ -255,7 +269,7 @@ void loadProblem(Workbench& wb, std::vector<std::string>& notes) {
 
 void startUp(Workbench& wb) {
   setStartUpDefaults(wb);
-  std::vector<std::string> notes;
+  std::vector<StartUpNote> notes;
   int16_t endKey = 0;
   for (;;) {
     endKey = askProblemId(wb);
@@ -265,11 +279,11 @@ void startUp(Workbench& wb) {
       refuse(wb.screen, message + ", re-enter%");
       continue;
     }
-    if (lock == LockOutcome::Unlocked) notes.push_back(message);
+    if (lock == LockOutcome::Unlocked) notes.push_back({message, true});
     break;
   }
   if (endKey == key::ShiftF5 && !startCapture(wb))
-    notes.push_back("The capture file KKK.KKK cannot be created; capture stays off");
+    notes.push_back({"The capture file KKK.KKK cannot be created; capture stays off", true});
   loadProblem(wb, notes);
   showNotes(wb.screen, notes);
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);

@@ -23,6 +23,13 @@ void setStartUpDefaults(Workbench& wb);
 // the "re-enter"; nullopt when it can.
 std::optional<std::string> problemIdRefusal(std::string_view typed);
 
+// A note of the start-up (a dropped restart record, a file that cannot be used): shown on the
+// screen, or written to standard error by a batch run.
+struct StartUpNote {
+  std::string text;
+  bool beep = true;
+};
+
 enum class LockOutcome {
   Held,      // the problem is this program's
   Busy,      // another program has it open: `message` says so
@@ -35,6 +42,6 @@ LockOutcome lockProblem(Workbench& wb, std::string& message);
 
 // Builds the directory of the problem wb.problem names from the working directory and the
 // restart file, once the lock is held; what the user should know is added to `notes`.
-void loadProblem(Workbench& wb, std::vector<std::string>& notes);
+void loadProblem(Workbench& wb, std::vector<StartUpNote>& notes);
 
 }  // namespace zv
