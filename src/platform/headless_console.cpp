@@ -36,6 +36,7 @@ int HeadlessConsole::getRawKey() {
     return scan;
   }
   reportMessageRow();
+  if (keyWaits_ >= kKeyWaitLimit) throw NoKeysToRead();
   ++keyWaits_;
   pendingScan_ = key::AltX;
   return 0;

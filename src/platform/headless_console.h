@@ -4,14 +4,22 @@
 // mistake is left as the user leaves it; a timed wait does not wait. A message that the screen
 // would show on row 24 for a person to read goes to the message stream as one line instead,
 // noticed at the timed wait (or key wait) that follows it, and is then taken off the row.
+// A screen that asks again and again although every answer is alt-x would never end: past a
+// bound the console gives up with NoKeysToRead.
 
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
 
 #include "platform/console.h"
 #include "platform/stop_signals.h"
 
 namespace zv {
+
+class NoKeysToRead : public std::runtime_error {
+ public:
+  NoKeysToRead() : std::runtime_error("a screen kept waiting for keys in a run without a terminal") {}
+};
 
 class HeadlessConsole : public Console {
  public:
@@ -26,8 +34,9 @@ class HeadlessConsole : public Console {
   void beep() override {}
   void checkStop() override;
 
-  // Key waits answered so far (each with alt-x).
+  // Key waits answered so far (each with alt-x), and how many are answered before NoKeysToRead.
   int keyWaits() const { return keyWaits_; }
+  static constexpr int kKeyWaitLimit = 1000;
 
  private:
   static constexpr int kMessageRow = 24;

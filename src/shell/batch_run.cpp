@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,6 +77,12 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
     out.flush();
     emergencyQuit(wb);
     return batch_status::SignalBase + closed.signal();
+  } catch (const std::exception& e) {
+    // What the run had made is kept as after a hang-up, then the error is told.
+    out.flush();
+    emergencyQuit(wb);
+    say(std::string("zebvora: ") + e.what());
+    return batch_status::Failed;
   }
 }
 

@@ -20,6 +20,13 @@ TEST(HeadlessConsole, AKeyWaitIsAnsweredAtOnceWithAltX) {
   EXPECT_EQ(c.getRawKey(), key::AltX);
   EXPECT_EQ(c.getRawKey(), 0);
   EXPECT_EQ(c.keyWaits(), 2);
+  EXPECT_EQ(c.getRawKey(), key::AltX);
+  // A screen that asks again at every alt-x is given up on, not waited on for ever.
+  for (int i = 2; i < HeadlessConsole::kKeyWaitLimit; ++i) {
+    EXPECT_EQ(c.getRawKey(), 0);
+    EXPECT_EQ(c.getRawKey(), key::AltX);
+  }
+  EXPECT_THROW(c.getRawKey(), NoKeysToRead);
 }
 
 TEST(HeadlessConsole, AMessageOnRow24GoesOutOnceAtTheWaitThatShowsIt) {
