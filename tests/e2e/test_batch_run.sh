@@ -60,7 +60,10 @@ expect 2 "" "Problem ABC is open in another ZEB/vora"
 printf 'DEFINE T, 1, 1\nT = T + 4\nX = 0\n10: X = X + 1\nGOTO 10\n' >ABC.CMD
 "$BIN" --run ABC </dev/null >out.txt 2>err.txt &
 pid=$!
-sleep 0.3
+# The instruction file tells that the run has begun.
+for _ in $(seq 200); do [ -e ABC.INS ] && break; sleep 0.05; done
+[ -e ABC.INS ] || fail "the run did not begin"
+sleep 0.2
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
