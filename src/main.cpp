@@ -1,15 +1,33 @@
-// zebvora: the terminal program. The whole run lives in runProgram; this file only connects it
-// to the real terminal and the current directory.
+// zebvora: the program. The full-screen run lives in runProgram, the batch run in runBatch; this
+// file only reads the command line and connects them to the terminal (or to standard output and
+// error) and the current directory.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/headless_console.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal_console.h"
+#include "shell/batch_run.h"
+#include "shell/program_options.h"
 #include "shell/run_program.h"
 #include "workbench/workbench.h"
 
-int main() {
+namespace {
+
+// Installed data files: next to the program, or in the share directory of its prefix.
+std::vector<std::filesystem::path> dataDirectories() {
+  std::error_code ec;
+  const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return {};
+  return {exeDir, exeDir.parent_path() / "share" / "zebvora"};
+}
+
+int runFullScreen() {
   std::string error;
   std::unique_ptr<zv::TerminalConsole> console = zv::TerminalConsole::open(error);
   if (!console) {
@@ -19,10 +37,7 @@ int main() {
   int status = 1;
   try {
     zv::Workbench wb(*console, std::filesystem::current_path());
-    // Installed data files: next to the program, or in the share directory of its prefix.
-    std::error_code ec;
-    const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (!ec) wb.dataDirectories = {exeDir, exeDir.parent_path() / "share" / "zebvora"};
+    wb.dataDirectories = dataDirectories();
     status = zv::runProgram(wb, error);
   } catch (const std::exception& e) {
     error = e.what();
@@ -31,4 +46,43 @@ int main() {
   console->close();
   if (!error.empty()) std::fprintf(stderr, "zebvora: %s\n", error.c_str());
   return status;
+}
+
+int runWithoutTerminal(std::string_view pid) {
+  zv::StopSignals stops;
+  zv::HeadlessConsole console(std::cerr, &std::cout, &stops);
+  try {
+    zv::Workbench wb(console, std::filesystem::current_path());
+    wb.dataDirectories = dataDirectories();
+    const int status = zv::runBatch(wb, pid, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "zebvora: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const zv::ProgramOptions options = zv::parseProgramOptions(args);
+  switch (options.mode) {
+    case zv::ProgramMode::FullScreen:
+      return runFullScreen();
+    case zv::ProgramMode::Batch:
+      return runWithoutTerminal(options.problemId);
+    case zv::ProgramMode::Help:
+      std::cout << zv::usageText();
+      return 0;
+    case zv::ProgramMode::Version:
+      std::cout << zv::versionText();
+      return 0;
+    case zv::ProgramMode::UsageError:
+      break;
+  }
+  std::cerr << "zebvora: " << options.error << "\n\n" << zv::usageText();
+  return 2;
 }

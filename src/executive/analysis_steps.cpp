@@ -4,6 +4,7 @@
 #include "executive/executive_screen.h"
 #include "executive/executor.h"
 #include "executive/method_call.h"
+#include "executive/screen_modules.h"
 #include "executive/selection.h"
 #include "workbench/workbench.h"
 
@@ -12,6 +13,8 @@ namespace zv {
 int ExecutiveSteps::execute(int16_t& k) { return executeInstruction(an_, k); }
 
 bool ExecutiveSteps::runMethod() { return zv::runMethod(an_); }
+
+bool ExecutiveSteps::callModule(Analysis& an, int code) { return runScreenModule(an, code); }
 
 void analysisModule(Workbench& wb) {
   ExecutiveLog log;

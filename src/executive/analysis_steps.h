@@ -19,6 +19,8 @@ class ExecutiveSteps final : public AnalysisSteps {
   int execute(int16_t& k) override;
   // The methods have no dispatcher yet: every method call fails with execution error 1.
   bool runMethod() override;
+  // The interactive modules, on text page 0; the Executive's page shows again afterwards.
+  bool callModule(Analysis& an, int code) override;
 
  private:
   Analysis& an_;

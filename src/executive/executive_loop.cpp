@@ -5,13 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "exchange/file_manager.h"
 #include "executive/executive_screen.h"
 #include "executive/instruction_set.h"
-#include "modules/element_editor.h"
-#include "modules/matrix_page_view.h"
-#include "modules/print_module.h"
-#include "modules/generation_menu.h"
 #include "shell/screen/text_tools.h"
 #include "workbench/workbench.h"
 
@@ -19,7 +14,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kExecutiveTextPage = 1;
 constexpr int kIllegalInstructionMessage = 22;
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
@@ -78,54 +72,6 @@ class EndStep {
 
 enum class After { NextInstruction, Jumped, EndAnalysis };
 
-// The module a keyword instruction asks for, on the matrix in the executor's first operand slot.
-void callModule(Analysis& an, int code) {
-  Workbench& wb = an.wb;
-  OperandDescriptor& top = wb.executive.operands[operand_slot::Top];
-  int16_t slot = top.operandSlot;
-  if (slot < 1 || slot > kLastScratchSlot) return;
-  const MatrixName name = wb.store.directory.slot(slot).name;
-  const auto valuesOf = [&wb](int32_t position, const DirectoryRecord& record) -> double* {
-    const int32_t at = position > 0 ? position : record.poolIndex;
-    const auto poolSize = static_cast<int32_t>(wb.store.pool.values.size());
-    if (at < 1 || record.size < 0 || at - 1 + record.size > poolSize) return nullptr;
-    return wb.store.pool.ptr(at);
-  };
-  const auto withValues = [&](auto&& module) {
-    DirectoryRecord& record = wb.store.directory.record(slot);
-    double* values = valuesOf(top.operandPoolIndex, record);
-    if (values == nullptr) {
-      showNoMatrixData(wb);
-      return;
-    }
-    module(values, record);
-  };
-  switch (code) {
-    case loop_code::Display:
-      withValues([&](double* v, DirectoryRecord& r) { matrixPageView(wb, name, v, r.rows, r.cols, r); });
-      break;
-    case loop_code::Edit:
-      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
-      break;
-    case loop_code::Get:
-    case loop_code::Put:
-      fileManager(wb, static_cast<int16_t>(code - 5), name);
-      break;
-    case loop_code::EditNew:
-      if (generateMatrix(wb, name, slot) != GenerationOutcome::Normal) break;
-      if (slot < 1 || slot > kLastScratchSlot) break;
-      top.operandSlot = slot;
-      top.operandPoolIndex = wb.store.directory.record(slot).poolIndex;
-      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
-      break;
-    case loop_code::Write:
-      withValues([&](double* v, DirectoryRecord& r) { printMatrix(wb, PrintKind::Row, name, v, r.rows, r.cols, r); });
-      break;
-    default:
-      break;
-  }
-}
-
 // Runs the current instruction to its end, calling the modules and methods it asks for.
 After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
   Workbench& wb = an.wb;
@@ -150,8 +96,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
       case loop_code::Put:
       case loop_code::EditNew:
       case loop_code::Write:
-        callModule(an, code);
-        wb.screen.setDisplayPage(kExecutiveTextPage);
+        if (!steps.callModule(an, code)) return After::EndAnalysis;
         break;
       case loop_code::Method:
         if (steps.runMethod()) break;

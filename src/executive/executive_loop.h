@@ -19,6 +19,10 @@ class AnalysisSteps {
   virtual int execute(int16_t& k) = 0;
   // Runs the method of the current method word; false when it failed (methodFailed set).
   virtual bool runMethod() = 0;
+  // The module of a keyword instruction (loop codes 4..9: DISPLAY, EDIT, GET, PUT, EDIT of a new
+  // matrix, WRITE) on the matrix in the executor's first operand slot. True: the instruction goes
+  // on after the keyword's operand; false: the Analysis ends here.
+  virtual bool callModule(Analysis& an, int code) = 0;
 };
 
 // Runs the Analysis prepared by the selection screen to its end step.

@@ -43,6 +43,7 @@ bool sane(const Instruction& ins) { return ins.wordCount >= 0 && ins.wordCount <
 }  // namespace
 
 DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
+  decoded_.clear();
   records_.clear();
   changed_.clear();
   stored_ = 0;
@@ -90,6 +91,7 @@ bool PagingFile::writeBack() {
 }
 
 bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line) {
+  decoded_.clear();  // a stored instruction changes what a fetch decodes
   if (k == 0) {
     records_.clear();
     changed_.clear();
@@ -163,6 +165,11 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
     return false;
   };
   if (k < 0 || k > stored_) return refuse();
+  const auto at = static_cast<size_t>(k - 1);
+  if (at < decoded_.size() && decoded_[at]) {
+    ins = *decoded_[at];
+    return true;
+  }
   int64_t rec = entryRecord(k);
   int16_t position = entryPosition(k);
   if (rec < kFirstDataRecord || position < 1 || position > kWordsPerRecord || !records_.contains(rec)) return refuse();
@@ -177,6 +184,8 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
       position = 1;
     }
   }
+  if (decoded_.size() <= at) decoded_.resize(at + 1);
+  decoded_[at] = fetched;
   ins = fetched;
   return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "executive/instruction.h"
 #include "executive/spool_file.h"
@@ -53,6 +55,9 @@ class PagingFile {
   std::map<int64_t, bool> changed_;        // records changed since they were written
   int64_t dataHeld_ = 6;                   // data record of the next free position
   int16_t nextPosition_ = 1;               // next free word position in it, 1..64
+  // Each instruction as its last fetch decoded it (index k - 1): a program's loops fetch the same
+  // few instructions again and again. Any store forgets them all.
+  std::vector<std::optional<Instruction>> decoded_;
 };
 
 }  // namespace zv

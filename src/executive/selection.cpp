@@ -34,6 +34,7 @@ constexpr int kStatusRow = 22;
 constexpr int kMessageRow = 24;
 constexpr int kMessageSeconds = 5;
 constexpr int16_t kMaxSpoolLines = 32767;
+constexpr std::string_view kNoFileNames = "NO FILE NAMES CAN BE MADE FROM THIS PROBLEM IDENTIFICATION";
 
 std::string_view statusText(bool exists) { return exists ? "EXISTS%" : "  NULL %"; }
 
@@ -91,59 +92,50 @@ class SpoolGuard {
   bool kept_ = false;
 };
 
-enum class Preparation { Ready, KeysAgain, Failed };
-
 // A command line as the backup keeps it: up to its last non-blank character, at least one.
 std::string withoutTrailingBlanks(const std::string& line) {
   const size_t last = line.find_last_not_of(' ');
   return last == std::string::npos ? std::string(" ") : line.substr(0, last + 1);
 }
 
-Preparation prepareWorkFiles(Analysis& an, ExecutiveLog& log, const AnalysisPaths& paths, bool commandExists) {
+PreparationResult prepareWithPaths(Analysis& an, ExecutiveLog& log, const AnalysisPaths& paths, bool commandExists) {
   Workbench& wb = an.wb;
-  Screen& s = wb.screen;
   ExecutiveState& ex = wb.executive;
   const bool stored = ex.runMode != run_mode::Demand;
   const bool save = ex.restartChoice == restart_choice::Save;
 
   ex.spoolLineCount = 0;
   if (const DirectAccessResult made = an.spool.create(paths.spool); !made) {
-    showMessage(s, ".SPL WORK FILE CANNOT BE CREATED: " + made.reason);
-    return Preparation::Failed;
+    return {Preparation::Failed, ".SPL WORK FILE CANNOT BE CREATED: " + made.reason};
   }
   SpoolGuard guard(an.spool, paths.spool);
 
   if (!commandExists) {
     if (stored) {
-      s.flashMessage(kMessageRow, 0, ".CMD FILE DOES NOT EXIST, DEMAND MODE ONLY POSSIBLE%", kMessageSeconds);
-      return Preparation::KeysAgain;
+      return {Preparation::KeysAgain, ".CMD FILE DOES NOT EXIST, DEMAND MODE ONLY POSSIBLE"};
     }
     // DEMAND with SAVE: the typed lines become the command file when the Analysis ends.
   } else if (stored || save) {
     std::string error;
     const std::optional<CommandLines> cmd = readCommandFile(paths.command, error);
     if (!cmd) {
-      showMessage(s, ".CMD FILE CANNOT BE READ: " + error);
-      return Preparation::KeysAgain;
+      return {Preparation::KeysAgain, ".CMD FILE CANNOT BE READ: " + error};
     }
     if (save) {
       std::vector<std::string> backup;
       backup.reserve(cmd->lines.size());
       for (const std::string& line : cmd->lines) backup.push_back(withoutTrailingBlanks(line));
       if (!writeCommandFile(paths.backup, backup, error)) {
-        showMessage(s, ".BAK FILE CANNOT BE WRITTEN: " + error);
-        return Preparation::KeysAgain;
+        return {Preparation::KeysAgain, ".BAK FILE CANNOT BE WRITTEN: " + error};
       }
       wb.problem.fileFlag(ProblemFile::Backup) = 'Y';
     } else {
       if (cmd->lines.size() > static_cast<size_t>(kMaxSpoolLines)) {
-        showMessage(s, ".CMD FILE HAS MORE THAN 32767 LINES");
-        return Preparation::KeysAgain;
+        return {Preparation::KeysAgain, ".CMD FILE HAS MORE THAN 32767 LINES"};
       }
       for (const std::string& line : cmd->lines) {
         if (const DirectAccessResult written = an.spool.writeLine(ex.spoolLineCount + 1, line); !written) {
-          showMessage(s, ".SPL WORK FILE CANNOT BE WRITTEN: " + written.reason);
-          return Preparation::KeysAgain;
+          return {Preparation::KeysAgain, ".SPL WORK FILE CANNOT BE WRITTEN: " + written.reason};
         }
         ++ex.spoolLineCount;
       }
@@ -152,8 +144,7 @@ Preparation prepareWorkFiles(Analysis& an, ExecutiveLog& log, const AnalysisPath
 
   if (stored) {
     if (const DirectAccessResult made = an.paging.create(paths.instructions); !made) {
-      showMessage(s, ".INS WORK FILE CANNOT BE CREATED: " + made.reason);
-      return Preparation::Failed;
+      return {Preparation::Failed, ".INS WORK FILE CANNOT BE CREATED: " + made.reason};
     }
   }
   const bool outputBelowCommands = ex.runMode == run_mode::Demand || ex.echoChoice == echo_choice::Yes;
@@ -162,10 +153,35 @@ Preparation prepareWorkFiles(Analysis& an, ExecutiveLog& log, const AnalysisPath
   wb.store.state.stepFlag = 0;
   log.open(wb.workDir);  // a log that cannot be opened only loses its lines
   guard.keep();
-  return Preparation::Ready;
+  return {Preparation::Ready, ""};
 }
 
 }  // namespace
+
+bool commandFileExists(Workbench& wb) {
+  // A flag that says the command file exists while the file is gone (deleted behind the
+  // program's back) is corrected, and the file counts as missing.
+  char& commandFlag = wb.problem.fileFlag(ProblemFile::Command);
+  const std::optional<std::string> name = problemFileName(wb.problem, ProblemFile::Command);
+  std::error_code ec;
+  if (commandFlag == 'Y' && (!name || !std::filesystem::exists(wb.workDir / *name, ec))) commandFlag = 'N';
+  return commandFlag == 'Y';
+}
+
+void adjustChoices(ExecutiveState& ex) {
+  if (ex.runMode == run_mode::Demand) ex.echoChoice = echo_choice::No;
+  if (ex.runMode == run_mode::Run) ex.restartChoice = restart_choice::Scratch;
+  if (ex.runMode == run_mode::Step) {
+    ex.echoChoice = echo_choice::Yes;
+    ex.restartChoice = restart_choice::Scratch;
+  }
+}
+
+PreparationResult prepareAnalysisFiles(Analysis& an, ExecutiveLog& log, bool commandExists) {
+  const std::optional<AnalysisPaths> paths = analysisPaths(an.wb);
+  if (!paths) return {Preparation::Failed, std::string(kNoFileNames)};
+  return prepareWithPaths(an, log, *paths, commandExists);
+}
 
 bool executiveSelection(Analysis& an, ExecutiveLog& log) {
   Workbench& wb = an.wb;
@@ -176,17 +192,11 @@ bool executiveSelection(Analysis& an, ExecutiveLog& log) {
 
   s.clearScreen(fg, bg);
   s.showText(0, 0, 0, fg, bg, "Executive Selection%");
-  const std::optional<AnalysisPaths> paths = analysisPaths(wb);
-  if (!paths) {
-    showMessage(s, "NO FILE NAMES CAN BE MADE FROM THIS PROBLEM IDENTIFICATION");
+  if (!analysisPaths(wb)) {
+    showMessage(s, std::string(kNoFileNames));
     return true;
   }
-  // A flag that says the command file exists while the file is gone (deleted behind the
-  // program's back) is corrected, and the file counts as missing.
-  char& commandFlag = wb.problem.fileFlag(ProblemFile::Command);
-  std::error_code ec;
-  if (commandFlag == 'Y' && !std::filesystem::exists(paths->command, ec)) commandFlag = 'N';
-  const bool commandExists = commandFlag == 'Y';
+  const bool commandExists = commandFileExists(wb);
 
   static const Format statusLine("('File Status:   .CMD',11X,'.BAK%')");
   s.showText(0, kStatusRow, 0, fg, bg, formatLine(statusLine, {}));
@@ -219,13 +229,10 @@ bool executiveSelection(Analysis& an, ExecutiveLog& log) {
     if (ch != ' ') continue;
 
     // Forced choices; the screen keeps showing what was chosen.
-    if (ex.runMode == run_mode::Demand) ex.echoChoice = echo_choice::No;
-    if (ex.runMode == run_mode::Run) ex.restartChoice = restart_choice::Scratch;
-    if (ex.runMode == run_mode::Step) {
-      ex.echoChoice = echo_choice::Yes;
-      ex.restartChoice = restart_choice::Scratch;
-    }
-    switch (prepareWorkFiles(an, log, *paths, commandExists)) {
+    adjustChoices(ex);
+    const PreparationResult prepared = prepareAnalysisFiles(an, log, commandExists);
+    if (prepared.outcome != Preparation::Ready) showMessage(s, prepared.message);
+    switch (prepared.outcome) {
       case Preparation::Ready:
         return false;
       case Preparation::Failed:

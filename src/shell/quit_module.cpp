@@ -23,7 +23,9 @@ bool answeredYes(Screen& s, int row, std::string_view question) {
 // Deletes every file of the problem: its own files by their flags and every matrix file.
 void deleteProblem(Workbench& wb) {
   for (const ProblemFileEntry& own : kProblemFiles) {
-    if (wb.problem.fileFlag(own.file) == 'N') continue;
+    // The lock file stays: removing it while it is locked would let another program lock a new
+    // file of that name at once.
+    if (own.file == ProblemFile::Lock || wb.problem.fileFlag(own.file) == 'N') continue;
     if (const auto name = problemFileName(wb.problem, own.file)) removeFile(wb.workDir, *name);
   }
   for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
@@ -31,6 +33,8 @@ void deleteProblem(Workbench& wb) {
     if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
   }
 }
+
+}  // namespace
 
 // Writes every matrix whose file is missing or out of date, then the restart file; true when all
 // of it was written. The restart file comes last, so a run killed in between never leaves one
@@ -45,6 +49,8 @@ bool keepProblem(Workbench& wb) {
   }
   return writeRestartFile(wb) && ok;
 }
+
+namespace {
 
 void deleteScratchFiles(Workbench& wb) {
   for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
@@ -81,9 +87,12 @@ bool quitModule(Workbench& wb) {
   return true;
 }
 
-void emergencyQuit(Workbench& wb) {
-  keepProblem(wb);
+bool keepAndEndRun(Workbench& wb) {
+  const bool kept = keepProblem(wb);
   endRun(wb);
+  return kept;
 }
+
+void emergencyQuit(Workbench& wb) { keepAndEndRun(wb); }
 
 }  // namespace zv

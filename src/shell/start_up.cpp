@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/work_directory.h"
@@ -59,15 +61,8 @@ int16_t askProblemId(Workbench& wb) {
       refuse(s, "Null PID is not allowed, re-enter%");
       continue;
     }
-    // The PID becomes the extension of every file of the problem.
-    if (!isNameText(trimRight(typed)) || typed.front() == ' ') {
-      refuse(s, "PID may not hold blanks, dots, slashes, percent signs or controls, re-enter%");
-      continue;
-    }
-    // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
-    // to an extension of the program's own files would let the two overwrite each other.
-    if (isReservedProblemId(trimRight(typed))) {
-      refuse(s, "PID " + std::string(trimRight(typed)) + " is reserved for the program's own files, re-enter%");
+    if (const std::optional<std::string> refusal = problemIdRefusal(typed)) {
+      refuse(s, *refusal + ", re-enter%");
       continue;
     }
     wb.problem.problemId.fill(' ');
@@ -76,29 +71,32 @@ int16_t askProblemId(Workbench& wb) {
   }
 }
 
-// The notes of the start-up (dropped restart records, files that cannot be used), one per row
-// from row 5 down; the last row takes every further note.
+// The notes of the start-up (dropped restart records, files that cannot be used), collected for
+// the screen or the batch run's error stream.
 class StartUpNotes {
  public:
-  explicit StartUpNotes(Workbench& wb) : wb_(wb) {}
-  void add(const std::string& text, bool withBeep) {
-    if (withBeep) wb_.screen.beep();
-    wb_.screen.showText(0, row_, 0, wb_.screen.letter(), wb_.screen.background(), text + "%");
-    row_ = std::min(row_ + 1, 24);
-    ++count_;
-  }
-  // Gives the user time to read them.
-  void finish() {
-    if (count_ > 0) wb_.screen.waitFor(5);
-  }
+  explicit StartUpNotes(std::vector<StartUpNote>& list) : list_(list) {}
+  void add(const std::string& text, bool withBeep) { list_.push_back({text, withBeep}); }
 
  private:
-  Workbench& wb_;
-  int row_ = kFirstNoteRow;
-  int count_ = 0;
+  std::vector<StartUpNote>& list_;
 };
 
-void setDefaults(Workbench& wb) {
+// The notes one per row from row 5 down (the last row takes every further note), then time to
+// read them.
+void showNotes(Screen& s, const std::vector<StartUpNote>& notes) {
+  int row = kFirstNoteRow;
+  for (const StartUpNote& note : notes) {
+    if (note.beep) s.beep();
+    s.showText(0, row, 0, s.letter(), s.background(), note.text + "%");
+    row = std::min(row + 1, 24);
+  }
+  if (!notes.empty()) s.waitFor(5);
+}
+
+}  // namespace
+
+void setStartUpDefaults(Workbench& wb) {
   wb.config = ConfigSettings{};
   wb.problem = ProblemState{};
   wb.store.state = StoreState{};
@@ -111,6 +109,8 @@ void setDefaults(Workbench& wb) {
   helpPlaces.insert(helpPlaces.end(), wb.dataDirectories.begin(), wb.dataDirectories.end());
   wb.help.open(helpPlaces);
 }
+
+namespace {
 
 void reserveCommandAreas(StoreState& st) {
   st.baseA = st.capacity - 25;
@@ -167,7 +167,8 @@ void readListing(Workbench& wb, StartUpNotes& notes) {
       wb.store.directory.slot(st.matrixCount).name = makeName(f.base);
     } else if (padTo(f.base, 8).substr(0, 3) == pid) {
       for (const ProblemFileEntry& own : kProblemFiles) {
-        if (padTo(f.extension, 3) == own.extension) {
+        // The lock file is this program's own, taken before the listing.
+        if (own.file != ProblemFile::Lock && padTo(f.extension, 3) == own.extension) {
           wb.problem.fileFlag(own.file) = 'Y';
           break;
         }
@@ -265,19 +266,67 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
 
 }  // namespace
 
-void startUp(Workbench& wb) {
-  setDefaults(wb);
-  const int16_t endKey = askProblemId(wb);
-  StartUpNotes notes(wb);
-  if (endKey == key::ShiftF5 && !startCapture(wb))
-    notes.add("The capture file KKK.KKK cannot be created; capture stays off", true);
+std::optional<std::string> problemIdRefusal(std::string_view typed) {
+  // The PID becomes the extension of every file of the problem.
+  if (typed.empty() || !isNameText(trimRight(typed)) || typed.front() == ' ')
+    return "PID may not hold blanks, dots, slashes, percent signs or controls";
+  // Problem ABC's spool file ABC.SPL is also the file of matrix ABC of a problem SPL: a PID equal
+  // to an extension of the program's own files would let the two overwrite each other.
+  if (isReservedProblemId(trimRight(typed)))
+    return "PID " + std::string(trimRight(typed)) + " is reserved for the program's own files";
+  return std::nullopt;
+}
+
+LockOutcome lockProblem(Workbench& wb, std::string& message) {
+  const std::string pid(trimRight(wb.problem.pid()));
+  const std::optional<std::string> name = problemFileName(wb.problem, ProblemFile::Lock);
+  std::string why = "no file name";
+  const ProblemLock::Status status =
+      name ? wb.problemLock.acquire(wb.workDir / *name, why) : ProblemLock::Status::Failed;
+  switch (status) {
+    case ProblemLock::Status::Held:
+      return LockOutcome::Held;
+    case ProblemLock::Status::Busy:
+      message = "Problem " + pid + " is open in another ZEB/vora";
+      return LockOutcome::Busy;
+    case ProblemLock::Status::Failed:
+      break;
+  }
+  message = "Problem " + pid + " cannot be locked (" + why + "): another program may change its files";
+  return LockOutcome::Unlocked;
+}
+
+void loadProblem(Workbench& wb, std::vector<StartUpNote>& list) {
+  // Everything from here on reads or changes the problem's files: the lock is held (or cannot be
+  // had at all) before this point.
+  StartUpNotes notes(list);
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
   removeLeftoverWrites(wb);
   readListing(wb, notes);
   if (wb.problem.fileFlag(ProblemFile::Restart) == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);
-  notes.finish();
+}
+
+void startUp(Workbench& wb) {
+  setStartUpDefaults(wb);
+  std::vector<StartUpNote> notes;
+  int16_t endKey = 0;
+  for (;;) {
+    endKey = askProblemId(wb);
+    std::string message;
+    const LockOutcome lock = lockProblem(wb, message);
+    if (lock == LockOutcome::Busy) {
+      refuse(wb.screen, message + ", re-enter%");
+      continue;
+    }
+    if (lock == LockOutcome::Unlocked) notes.push_back({message, true});
+    break;
+  }
+  if (endKey == key::ShiftF5 && !startCapture(wb))
+    notes.push_back({"The capture file KKK.KKK cannot be created; capture stays off", true});
+  loadProblem(wb, notes);
+  showNotes(wb.screen, notes);
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);
 }
 

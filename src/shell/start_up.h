@@ -1,10 +1,47 @@
 #pragma once
-// Opening a problem: defaults, the welcome screen and the problem identification.
+// Opening a problem: defaults, the welcome screen and the problem identification, the problem's
+// lock, and the directory built from the working directory's files and the restart file. The
+// parts without a screen serve the batch run too.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zv {
 
 struct Workbench;
 
+// The interactive start-up: asks for the PID until one can be used and is not open in another
+// program, then opens the problem, showing its notes.
 void startUp(Workbench& wb);
+
+// The settings, the store and the help file as they are before a problem is chosen.
+void setStartUpDefaults(Workbench& wb);
+
+// Why `typed` (a PID as typed, upper case, blank padded or not) cannot name a problem, without
+// the "re-enter"; nullopt when it can.
+std::optional<std::string> problemIdRefusal(std::string_view typed);
+
+// A note of the start-up (a dropped restart record, a file that cannot be used): shown on the
+// screen, or written to standard error by a batch run.
+struct StartUpNote {
+  std::string text;
+  bool beep = true;
+};
+
+enum class LockOutcome {
+  Held,      // the problem is this program's
+  Busy,      // another program has it open: `message` says so
+  Unlocked,  // the lock file cannot be made (a read-only directory): the problem opens without
+             // the lock, and `message` is the note that says so
+};
+
+// Takes the lock of the problem wb.problem names (its file PID.LCK, which stays).
+LockOutcome lockProblem(Workbench& wb, std::string& message);
+
+// Builds the directory of the problem wb.problem names from the working directory and the
+// restart file, once the lock is held; what the user should know is added to `notes`.
+void loadProblem(Workbench& wb, std::vector<StartUpNote>& notes);
 
 }  // namespace zv

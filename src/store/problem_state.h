@@ -12,8 +12,8 @@
 namespace zv {
 
 // The problem's own files PID.EXT; the first four are numbered in the order of their fileFlags
-// entries, the work files of an Analysis follow (they have no flag).
-enum class ProblemFile : uint8_t { Restart, Command, Backup, Listing, Spool, Paging };
+// entries, the work files of an Analysis and the lock file follow (their flags mean nothing).
+enum class ProblemFile : uint8_t { Restart, Command, Backup, Listing, Spool, Paging, Lock };
 
 struct ProblemFileEntry {
   ProblemFile file;
@@ -22,13 +22,14 @@ struct ProblemFileEntry {
 };
 
 // Written once: the extension of each file, in the order of ProblemFile.
-inline constexpr std::array<ProblemFileEntry, 6> kProblemFiles = {{
+inline constexpr std::array<ProblemFileEntry, 7> kProblemFiles = {{
     {ProblemFile::Restart, "RST", "the restart file: settings and the matrix directory"},
     {ProblemFile::Command, "CMD", "the command file"},
     {ProblemFile::Backup, "BAK", "the command file's backup"},
     {ProblemFile::Listing, "OUT", "the print listing"},
     {ProblemFile::Spool, "SPL", "an Analysis's spool file: the command lines and merge/partition vectors"},
     {ProblemFile::Paging, "INS", "an Analysis's instruction file"},
+    {ProblemFile::Lock, "LCK", "the lock file, locked while a program has the problem open; it stays"},
 }};
 
 constexpr size_t indexOf(ProblemFile file) { return static_cast<size_t>(file); }

@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/help_file.h"
+#include "platform/problem_lock.h"
 #include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "store/problem_state.h"
@@ -36,6 +37,7 @@ struct Workbench {
   GenerationParameters generation;  // what the generation menu last used
   ExecutiveState executive;         // the command language's run mode, window and operand slots
   ScalarTable scalars;              // the command language's scalar variables, kept for the run
+  ProblemLock problemLock;          // held on PID.LCK while the problem is open
   // Every file the program opens is resolved against this directory.
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.

@@ -11,6 +11,7 @@
 #include "executive/error_log.h"
 #include "executive/executive_loop.h"
 #include "executive/executive_screen.h"
+#include "executive/screen_modules.h"
 #include "support/store_fixtures.h"
 
 namespace zv::test {
@@ -40,6 +41,7 @@ class ScriptedSteps : public AnalysisSteps {
   int translations = 0;
   int executions = 0;
   int methods = 0;
+  int modules = 0;
   std::vector<int16_t> statusesSeen;
 
   int16_t translate(int16_t status) override {
@@ -65,6 +67,11 @@ class ScriptedSteps : public AnalysisSteps {
     const bool r = methodResults.front();
     methodResults.pop_front();
     return r;
+  }
+  // The real modules of the Executive screen.
+  bool callModule(Analysis& an, int code) override {
+    ++modules;
+    return runScreenModule(an, code);
   }
 };
 

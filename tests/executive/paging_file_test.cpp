@@ -101,5 +101,19 @@ TEST(PagingFile, BadRequestsAreRefusedWithTheirMessages) {
   EXPECT_EQ(b.paging.instructionsStored(), 3);
 }
 
+TEST(PagingFile, AFetchAfterAnInstructionWasOverwrittenSeesTheNewWords) {
+  PagingBench b;
+  ASSERT_TRUE(b.paging.storeInstruction(1, instructionOf(4, 1, 10), b.io, 1));
+  Instruction back;
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_TRUE(b.paging.fetchInstruction(1, back, b.io));
+    EXPECT_EQ(back.word(1), 10);
+  }
+  ASSERT_TRUE(b.paging.storeInstruction(-1, instructionOf(4, 1, 20), b.io, 1));
+  ASSERT_TRUE(b.paging.fetchInstruction(1, back, b.io));
+  EXPECT_EQ(back.word(1), 20);
+  EXPECT_EQ(back.word(4), 23);
+}
+
 }  // namespace
 }  // namespace zv

@@ -78,6 +78,7 @@ TEST_F(HangUpTest, AGenerationLeftByAHangUpIsForgotten) {
   t->console.keys("3<Enter>3<Enter>").hangUp();
   EXPECT_THROW(generateMatrix(t->wb, makeName("A"), slot), ConsoleClosed);
   emergencyQuit(t->wb);
+  t.reset();  // the run ends: its lock on the problem goes
   auto after = nextRun();
   ASSERT_EQ(after->wb.store.state.matrixCount, 1);
   EXPECT_EQ(after->wb.store.directory.record(1).rows, 2);

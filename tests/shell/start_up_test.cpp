@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/problem_lock.h"
 #include "support/test_bench.h"
 
 namespace zv {
@@ -66,6 +67,29 @@ TEST(StartUp, RefusedAnswersAreReportedAndAskedAgain) {
     EXPECT_EQ(during[14][0].attr, 0x70) << c.what;
     EXPECT_EQ(t.console.elapsedHundredths(), 200) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(StartUp, AProblemOpenInAnotherProgramIsRefusedAndAnotherIsAskedFor) {
+  test::TestBench t;
+  ProblemLock other;
+  std::string error;
+  ASSERT_EQ(other.acquire(t.dir.path() / "ABC.LCK", error), ProblemLock::Status::Held);
+  t.console.type("abc\r").type("abd\r");
+  startUp(t.wb);
+  EXPECT_EQ(pidOf(t), "ABD");
+  ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 14).substr(0, 50),
+            "Problem ABC is open in another ZEB/vora, re-enter ");
+  // The second problem is this program's now; the first stays the other's.
+  ProblemLock again;
+  EXPECT_EQ(again.acquire(t.dir.path() / "ABD.LCK", error), ProblemLock::Status::Busy);
+  EXPECT_TRUE(t.wb.problemLock.held());
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "executive/batch_analysis.h"
+
+#include <string>
+
+#include "executive/error_log.h"
+#include "executive/instruction_set.h"
+#include "executive/row_listing.h"
+#include "executive/screen_modules.h"
+#include "executive/selection.h"
+#include "modules/print_module.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+std::string_view keywordOf(int code) {
+  switch (code) {
+    case loop_code::Get:
+      return "GET";
+    case loop_code::Put:
+      return "PUT";
+    default:
+      return "EDIT";
+  }
+}
+
+}  // namespace
+
+bool BatchSteps::runMethod() {
+  const bool ok = real_.runMethod();
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+bool BatchSteps::callModule(Analysis& an, int code) {
+  Workbench& wb = an.wb;
+  if (code != loop_code::Display && code != loop_code::Write) {
+    io_.message("Line " + std::to_string(an.current.firstLine) + ": " + std::string(keywordOf(code)) +
+                " needs the full-screen program; the run stops here");
+    failed_ = true;
+    return false;
+  }
+  const int16_t slot = keywordOperandSlot(an);
+  if (slot == 0) return true;
+  const MatrixSlot& m = wb.store.directory.slot(slot);
+  const double* values = keywordOperandValues(an, m.record);
+  if (values == nullptr) {
+    io_.message("NO MATRIX DATA AVAILABLE");
+    return true;
+  }
+  if (code == loop_code::Display) {
+    showRowListing(io_, wb.executive.windowLines, nameView(m.name), values, m.record.rows, m.record.cols);
+  } else if (!printMatrix(wb, PrintKind::Row, m.name, values, m.record.rows, m.record.cols, m.record)) {
+    failed_ = true;  // the listing's own message has said why
+  }
+  return true;
+}
+
+BatchOutcome runBatchAnalysis(Workbench& wb, std::ostream& out, std::ostream& err) {
+  ExecutiveLog log;
+  BatchIo io(wb, log, out, err);
+  if (!commandFileExists(wb)) {
+    io.message(problemFileName(wb.problem, ProblemFile::Command).value_or("") + ": no such command file");
+    return BatchOutcome::NoCommands;
+  }
+  ExecutiveState& ex = wb.executive;
+  ex.runMode = run_mode::Run;
+  ex.restartChoice = restart_choice::Scratch;
+  ex.echoChoice = echo_choice::No;
+  adjustChoices(ex);
+  Analysis an(wb, io);
+  const PreparationResult prepared = prepareAnalysisFiles(an, log, true);
+  if (prepared.outcome != Preparation::Ready) {
+    io.message(prepared.message);
+    return BatchOutcome::Failed;
+  }
+  BatchSteps steps(an, io);
+  runExecutiveLoop(an, steps);
+  out.flush();
+  log.close();
+  return io.errorsReported() > 0 || steps.failed() ? BatchOutcome::Failed : BatchOutcome::Ran;
+}
+
+}  // namespace zv

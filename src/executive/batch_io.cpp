@@ -1,0 +1,52 @@
+#include "executive/batch_io.h"
+
+#include "executive/messages.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kRowWidth = 80;
+constexpr size_t kLoggedErrorLine = 22;
+
+// A text as one screen row shows it: cut at the row's end, trailing blanks dropped.
+std::string_view asRow(std::string_view text) {
+  text = text.substr(0, kRowWidth);
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+}  // namespace
+
+void BatchIo::message(std::string_view text) {
+  out_.flush();
+  err_ << text << '\n';
+  err_.flush();
+}
+
+void BatchIo::report(int shownNumber, int16_t line, const std::string& text) {
+  ++errors_;
+  const std::string errorLine = errorLineText(shownNumber, line);
+  message(asRow(errorLine));
+  message(asRow(text));
+  log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
+  log_.writeLine(text);
+}
+
+void BatchIo::reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                                     std::string_view name) {
+  report(n, line, translationMessageText(n, number, letters, name));
+}
+
+void BatchIo::reportExecutionError(int n, int16_t line) {
+  const std::string_view name(wb_.problem.nameArgument.data(), wb_.problem.nameArgument.size());
+  report(kExecutionErrorOffset + n, line, executionMessageText(n, name));
+}
+
+void BatchIo::outputLine(std::string_view text) {
+  // Output lines are the program's own layouts, which may still carry the end mark "%".
+  out_ << asRow(text.substr(0, text.find('%'))) << '\n';
+}
+
+}  // namespace zv

@@ -1,0 +1,89 @@
+#include "shell/batch_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "executive/batch_analysis.h"
+#include "shell/quit_module.h"
+#include "shell/start_up.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kProblemIdLength = 3;
+
+// The PID as the PID prompt would take it: upper case.
+std::string upperCase(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+}  // namespace
+
+int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostream& err) {
+  const auto say = [&err](const std::string& line) { err << line << '\n' << std::flush; };
+  const std::string id = upperCase(pid);
+  if (id.empty() || id.size() > kProblemIdLength) {
+    say("zebvora: a problem identification has 1 to 3 characters");
+    return batch_status::Usage;
+  }
+  if (const std::optional<std::string> refusal = problemIdRefusal(id)) {
+    say("zebvora: " + *refusal);
+    return batch_status::Usage;
+  }
+  try {
+    setStartUpDefaults(wb);
+    wb.problem.problemId.fill(' ');
+    std::copy(id.begin(), id.end(), wb.problem.problemId.begin());
+    // A problem without a command file is left as it is: not even its lock file is made.
+    const std::optional<std::string> commandName = problemFileName(wb.problem, ProblemFile::Command);
+    std::error_code ec;
+    if (!commandName || !std::filesystem::exists(wb.workDir / *commandName, ec)) {
+      say(commandName.value_or(id + ".CMD") + ": no such command file");
+      return batch_status::Usage;
+    }
+    std::string lockMessage;
+    std::vector<StartUpNote> notes;
+    switch (lockProblem(wb, lockMessage)) {
+      case LockOutcome::Held:
+        break;
+      case LockOutcome::Busy:
+        say(lockMessage);
+        return batch_status::Usage;
+      case LockOutcome::Unlocked:
+        notes.push_back({lockMessage, true});
+        break;
+    }
+    loadProblem(wb, notes);
+    for (const StartUpNote& note : notes) say(note.text);
+
+    const BatchOutcome outcome = runBatchAnalysis(wb, out, err);
+    // Nothing ran and nothing changed: no file of the problem is written.
+    if (outcome == BatchOutcome::NoCommands) return batch_status::Usage;
+    // A stop asked for during the last instructions is answered as one asked for earlier.
+    wb.console.pollInput();
+    const bool kept = keepAndEndRun(wb);
+    if (!kept) say("zebvora: not every file of problem " + id + " could be written");
+    return outcome == BatchOutcome::Ran && kept ? batch_status::Ran : batch_status::Failed;
+  } catch (const ConsoleClosed& closed) {
+    out.flush();
+    emergencyQuit(wb);
+    return batch_status::SignalBase + closed.signal();
+  } catch (const std::exception& e) {
+    // What the run had made is kept as after a hang-up, then the error is told.
+    out.flush();
+    emergencyQuit(wb);
+    say(std::string("zebvora: ") + e.what());
+    return batch_status::Failed;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+#pragma once
+// zebvora --run PID: the problem's command file run as RUN mode runs it, without a terminal, and
+// the problem then kept as Quit keeps it.
+
+#include <ostream>
+#include <string_view>
+
+namespace zv {
+
+struct Workbench;
+
+// Exit statuses of a batch run.
+namespace batch_status {
+inline constexpr int Ran = 0;     // every statement translated and ran
+inline constexpr int Failed = 1;  // a statement did not translate or run, a method failed, a
+                                  // module needing a person stopped the run, a file of the
+                                  // problem could not be kept
+inline constexpr int Usage = 2;   // a PID that cannot be used, no command file, the problem open
+                                  // in another program
+inline constexpr int SignalBase = 128;  // + the signal: stopped, the problem kept
+}  // namespace batch_status
+
+// Runs problem `pid` of the Workbench's directory (case does not matter) over a console that
+// needs no terminal; output lines go to `out`, errors and messages to `err`. Returns the exit
+// status.
+int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostream& err);
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The binary run from a shell without a terminal: zebvora --run PID with its output, errors and
+# exit statuses, the problem kept for the next run, the lock against a second program, and the
+# informational options.
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# run ARGS...: the program with no terminal anywhere; sets $status, out.txt and err.txt.
+run() {
+  status=0
+  "$BIN" "$@" </dev/null >out.txt 2>err.txt || status=$?
+}
+
+expect() {  # expect STATUS OUT ERR
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1 (stderr: $(cat err.txt))"
+  [ "$(cat out.txt)" = "$2" ] || fail "standard output: '$(cat out.txt)', expected '$2'"
+  [ "$(cat err.txt)" = "$3" ] || fail "standard error: '$(cat err.txt)', expected '$3'"
+}
+
+printf 'X = 2\nDEFINE Q, 1, 2\nQ = Q + X\nPRINT X\nDISPLAY Q\n' >ABC.CMD
+run --run abc
+expect 0 "X        =            2
+Q        --- ROW :     1
+     1  2.0000E+00  2.0000E+00" ""
+[ -f Q.ABC ] && [ -f ABC.RST ] || fail "the problem was not kept"
+[ ! -e ABC.SPL ] && [ ! -e ABC.INS ] || fail "work files left behind"
+
+# The next run finds Q as the first left it.
+printf 'R = Q * 3\nPRINT R\n' >ABC.CMD
+run --run ABC
+expect 0 "R        --- ROW :     1
+     1  6.0000E+00  6.0000E+00" ""
+
+# A translation error: its two lines on standard error, nothing run.
+printf 'PRINT Q\nY = NOPE + 1\n' >ABC.CMD
+run --run ABC
+expect 1 "" "*** ERROR   9 LINE   2
+NOPE     MUST BE A PREDEFINED VARIABLE OR MATRIX"
+
+run --run XYZ
+expect 2 "" "XYZ.CMD: no such command file"
+[ ! -e XYZ.LCK ] || fail "a lock file was made for a problem without a command file"
+
+# Another program holds the problem.
+printf 'PRINT Q\n' >ABC.CMD
+status=0
+flock ABC.LCK "$BIN" --run ABC </dev/null >out.txt 2>err.txt || status=$?
+expect 2 "" "Problem ABC is open in another ZEB/vora"
+
+# SIGTERM during a run that would never end: the keep path, then 128 + 15.
+printf 'DEFINE T, 1, 1\nT = T + 4\nX = 0\n10: X = X + 1\nGOTO 10\n' >ABC.CMD
+"$BIN" --run ABC </dev/null >out.txt 2>err.txt &
+pid=$!
+# The instruction file tells that the run has begun.
+for _ in $(seq 200); do [ -e ABC.INS ] && break; sleep 0.05; done
+[ -e ABC.INS ] || fail "the run did not begin"
+sleep 0.2
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
+[ -f T.ABC ] || fail "the matrix of a stopped run was not kept"
+
+run --help
+[ "$status" = 0 ] && grep -q -- "--run PID" out.txt && [ ! -s err.txt ] || fail "--help"
+run --version
+expect 0 "zebvora (ZEB/vora) Version 1.0" ""
+run --bogus
+[ "$status" = 2 ] && [ ! -s out.txt ] && grep -q "unknown option --bogus" err.txt && grep -q -- "--run PID" err.txt ||
+  fail "an unknown option"
+echo ok

@@ -1,0 +1,176 @@
+#include "shell/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless_console.h"
+#include "platform/problem_lock.h"
+#include "platform/stop_signals.h"
+#include "support/test_bench.h"
+#include "workbench/workbench.h"
+
+namespace zv {
+namespace {
+
+std::string lines(const std::vector<std::string>& text) {
+  std::string s;
+  for (const std::string& line : text) s += line + "\n";
+  return s;
+}
+
+// One run of the program without a terminal in a directory of its own.
+struct BatchRun {
+  std::ostringstream out, err;
+  int status = -1;
+
+  BatchRun(const test::TempDir& dir, std::string_view pid, StopSignals* stops = nullptr) {
+    HeadlessConsole console(err, &out, stops);
+    Workbench wb(console, dir.path());
+    status = runBatch(wb, pid, out, err);
+  }
+};
+
+TEST(BatchRun, OutputLinesGoOutInOrderAndTheWorkFilesGo) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"X = 2", "PRINT X", "DEFINE Q, 2, 2", "Q = Q + X", "$ a comment", "DISPLAY Q",
+                              "PAUSE", "PRINT X"}));
+  BatchRun run(dir, "abc");
+  EXPECT_EQ(run.status, batch_status::Ran);
+  EXPECT_EQ(run.err.str(), "");
+  EXPECT_EQ(run.out.str(), lines({"X        =            2", "Q        --- ROW :     1",
+                                  "     1  2.0000E+00  2.0000E+00", "Q        --- ROW :     2",
+                                  "     1  2.0000E+00  2.0000E+00", "PAUSE     -1", "X        =            2"}));
+  EXPECT_FALSE(dir.exists("ABC.SPL"));
+  EXPECT_FALSE(dir.exists("ABC.INS"));
+  EXPECT_TRUE(dir.exists("VORA.LOG"));
+  EXPECT_TRUE(dir.exists("ABC.LCK"));
+  // Kept as Quit keeps it.
+  EXPECT_TRUE(dir.exists("Q.ABC"));
+  EXPECT_TRUE(dir.exists("ABC.RST"));
+}
+
+TEST(BatchRun, ErrorsGoToTheErrorStreamAsTheTwoLinesOfTheScreen) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> commands;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"translation error: nothing runs",
+       {"X = 1", "PRINT X", "Y = A + 1"},
+       "",
+       lines({"*** ERROR   9 LINE   3", "A        MUST BE A PREDEFINED VARIABLE OR MATRIX"})},
+      {"execution error: the run goes on",
+       {"DEFINE A, 2, 2", "DEFINE B, 3, 3", "C = A + B", "X = 7", "PRINT X"},
+       lines({"X        =            7"}),
+       lines({"*** ERROR 102 LINE   3", "INCOMPATABLE OPERATION REQUESTED"})},
+      {"EDIT needs a person: the run stops there",
+       {"X = 1", "DEFINE Q, 1, 1", "EDIT Q", "PRINT X"},
+       "",
+       lines({"Line 3: EDIT needs the full-screen program; the run stops here"})},
+      {"GET needs a person",
+       {"GET NEW"},
+       "",
+       lines({"Line 1: GET needs the full-screen program; the run stops here"})},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines(c.commands));
+    BatchRun run(dir, "ABC");
+    EXPECT_EQ(run.status, batch_status::Failed) << c.what;
+    EXPECT_EQ(run.out.str(), c.out) << c.what;
+    EXPECT_EQ(run.err.str(), c.err) << c.what;
+    EXPECT_FALSE(dir.exists("ABC.SPL")) << c.what;
+    EXPECT_FALSE(dir.exists("ABC.INS")) << c.what;
+  }
+}
+
+TEST(BatchRun, AProblemThatCannotBeRunIsAUsageErrorAndNothingIsWritten) {
+  struct Case {
+    const char* pid;
+    const char* err;
+  } cases[] = {
+      {"abc", "ABC.CMD: no such command file\n"},
+      {"", "zebvora: a problem identification has 1 to 3 characters\n"},
+      {"ABCD", "zebvora: a problem identification has 1 to 3 characters\n"},
+      {"a/b", "zebvora: PID may not hold blanks, dots, slashes, percent signs or controls\n"},
+      {"lck", "zebvora: PID LCK is reserved for the program's own files\n"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    BatchRun run(dir, c.pid);
+    EXPECT_EQ(run.status, batch_status::Usage) << c.pid;
+    EXPECT_EQ(run.err.str(), c.err) << c.pid;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.pid;
+  }
+}
+
+TEST(BatchRun, TheNextRunFindsTheKeptMatricesButNotTheScalars) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"X = 3", "DEFINE Q, 1, 2", "Q = Q + X"}));
+  ASSERT_EQ(BatchRun(dir, "ABC").status, batch_status::Ran);
+
+  dir.write("ABC.CMD", lines({"R = Q * 2", "PRINT R"}));
+  BatchRun second(dir, "ABC");
+  EXPECT_EQ(second.status, batch_status::Ran);
+  EXPECT_EQ(second.out.str(), lines({"R        --- ROW :     1", "     1  6.0000E+00  6.0000E+00"}));
+
+  dir.write("ABC.CMD", lines({"PRINT X"}));
+  BatchRun third(dir, "ABC");
+  EXPECT_EQ(third.status, batch_status::Failed);
+  EXPECT_EQ(third.err.str(), lines({"*** ERROR   9 LINE   1", "X        MUST BE A PREDEFINED VARIABLE OR MATRIX"}));
+}
+
+TEST(BatchRun, AProblemOpenInAnotherProgramIsNotRun) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"X = 1", "PRINT X"}));
+  ProblemLock other;
+  std::string error;
+  ASSERT_EQ(other.acquire(dir.path() / "ABC.LCK", error), ProblemLock::Status::Held);
+  BatchRun run(dir, "abc");
+  EXPECT_EQ(run.status, batch_status::Usage);
+  EXPECT_EQ(run.out.str(), "");
+  EXPECT_EQ(run.err.str(), "Problem ABC is open in another ZEB/vora\n");
+  EXPECT_FALSE(dir.exists("ABC.RST"));
+}
+
+TEST(BatchRun, WriteStartsTheListingAfreshThenAppendsAndAFailedWriteFails) {
+  test::TempDir dir;
+  dir.write("ABC.OUT", "an older listing\n");
+  dir.write("ABC.CMD", lines({"DEFINE Q, 1, 1", "Q = Q + 1", "WRITE Q", "WRITE Q"}));
+  ASSERT_EQ(BatchRun(dir, "ABC").status, batch_status::Ran);
+  const std::string listing = dir.read("ABC.OUT");
+  EXPECT_EQ(listing.find("an older listing"), std::string::npos);
+  const size_t first = listing.find("MATRIX : Q");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(listing.find("MATRIX : Q", first + 1), std::string::npos);
+
+  // A listing that cannot be written says so on the error stream, as row 24 would.
+  std::filesystem::remove(dir.path() / "ABC.OUT");
+  std::filesystem::create_directory(dir.path() / "ABC.OUT");
+  dir.write("ABC.CMD", lines({"WRITE Q", "X = 1", "PRINT X"}));
+  BatchRun failed(dir, "ABC");
+  EXPECT_EQ(failed.status, batch_status::Failed);
+  EXPECT_EQ(failed.out.str(), lines({"X        =            1"}));
+  EXPECT_EQ(failed.err.str().rfind("Cannot write ABC.OUT: ", 0), 0u) << failed.err.str();
+}
+
+TEST(BatchRun, AStopSignalEndsTheRunAndTheProblemIsKept) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"DEFINE Q, 1, 1", "Q = Q + 5", "X = 0", "10: X = X + 1", "GOTO 10"}));
+  StopSignals stops;
+  std::raise(SIGTERM);
+  BatchRun run(dir, "ABC", &stops);
+  EXPECT_EQ(run.status, batch_status::SignalBase + SIGTERM);
+  EXPECT_TRUE(dir.exists("Q.ABC"));
+  EXPECT_TRUE(dir.exists("ABC.RST"));
+  EXPECT_FALSE(dir.exists("ABC.SPL"));
+}
+
+}  // namespace
+}  // namespace zv
