@@ -47,6 +47,8 @@ void BatchIo::reportExecutionError(int n, int16_t line) {
 void BatchIo::outputLine(std::string_view text) {
   // Output lines are the program's own layouts, which may still carry the end mark "%".
   out_ << asRow(text.substr(0, text.find('%'))) << '\n';
+  // Output nobody reads any more: the signal that says so stops the run at once.
+  if (!out_) wb_.console.pollInput();
 }
 
 }  // namespace zv

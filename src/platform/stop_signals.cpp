@@ -15,6 +15,9 @@ sigset_t stopSet() {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGHUP);
   sigaddset(&set, SIGINT);
+  // Standard output read by a program that has gone (`zebvora --run ABC | head -1`): the run
+  // stops as for a hang-up, keeping the problem, instead of being killed without it.
+  sigaddset(&set, SIGPIPE);
   return set;
 }
 

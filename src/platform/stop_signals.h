@@ -1,5 +1,6 @@
 #pragma once
-// The requests to stop a program that has no terminal to wait on (SIGTERM, SIGINT, a hang-up),
+// The requests to stop a program that has no terminal to wait on (SIGTERM, SIGINT, a hang-up,
+// and SIGPIPE when nobody reads its output any more),
 // taken in through a descriptor instead of by their default actions, so that the program can
 // notice them at a point of its choosing and take the keep path.
 
@@ -7,7 +8,7 @@ namespace zv {
 
 class StopSignals {
  public:
-  // Blocks the three signals for the calling thread and opens the descriptor that takes them.
+  // Blocks these signals for the calling thread and opens the descriptor that takes them.
   StopSignals();
   // Unblocks them again; one that is still pending then acts as the system would.
   ~StopSignals();

@@ -70,6 +70,19 @@ wait "$pid" || status=$?
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
 [ -f T.ABC ] || fail "the matrix of a stopped run was not kept"
 
+# Output nobody reads any more (a pipe into head): the run stops keeping the problem, 128 + 13.
+rm -f P.ABC
+printf 'DEFINE P, 1, 1\nP = P + 2\nI = 0\n10: I = I + 1\nPRINT I\nGOTO 10\n' >ABC.CMD
+(
+  s=0
+  "$BIN" --run ABC </dev/null 2>err.txt || s=$?
+  echo "$s" >status.txt
+) | head -1 >out.txt
+status=$(cat status.txt)
+[ "$status" = 141 ] || fail "exit status $status when the output's reader went, expected 141"
+[ -f P.ABC ] || fail "the matrix of a run whose output's reader went was not kept"
+[ ! -e ABC.SPL ] || fail "ABC.SPL left behind"
+
 run --help
 [ "$status" = 0 ] && grep -q -- "--run PID" out.txt && [ ! -s err.txt ] || fail "--help"
 run --version
