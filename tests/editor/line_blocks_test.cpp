@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,36 @@ TEST(LineBlocks, CommandsWithoutABlock) {
     test::EditorHarness h(kSix);
     EXPECT_EQ(h.run(keys), M::NoRange);
     EXPECT_EQ(h.lines(), kSix);
+  }
+}
+
+// Enter inside the block makes a line of the block: drawn marked and taken by the block
+// commands alike; the second part of a split line stays marked, the last line of the block too.
+TEST(LineBlocks, LinesMadeByEnterInsideTheBlockBelongToIt) {
+  struct Case {
+    const char* what;
+    int line, column;
+    Lines expected;
+    Marks marks;
+  };
+  const std::vector<Case> cases = {
+      {"a new line below a block line", 2, 3, {"AB", "CD", "", "EF", "GH"}, {true, true, true, true, false}},
+      {"the last block line split", 3, 2, {"AB", "CD", "E", "F", "GH"}, {true, true, true, true, false}},
+      {"a new line above the first block line", 1, 1, {"", "AB", "CD", "EF", "GH"}, {false, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::EditorHarness h({"AB", "CD", "EF", "GH"});
+    h.run("<F8><Down><Down><F8>");
+    h.cursor(c.line, c.column);
+    EXPECT_EQ(h.run("<Enter>"), M::None);
+    EXPECT_EQ(h.lines(), c.expected);
+    EXPECT_EQ(h.marked(), c.marks);
+    const auto inBlock = static_cast<int16_t>(std::count(c.marks.begin(), c.marks.end(), true));
+    EXPECT_EQ(h.state->block.size, inBlock);
+    h.cursor(5, 3);
+    EXPECT_EQ(h.run("<alt-c>"), M::None);
+    EXPECT_EQ(h.lines().size(), c.expected.size() + static_cast<size_t>(inBlock));
   }
 }
 
