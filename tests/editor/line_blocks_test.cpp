@@ -123,6 +123,19 @@ TEST(LineBlocks, DeletingABlockLineUnmarksTheBlock) {
   }
 }
 
+// F3 in window 2 puts the old text 2 on the stack: a block marked there goes with it.
+TEST(LineBlocks, ReadingOverTextTwoUnmarksItsBlock) {
+  test::EditorHarness h({"1"});
+  h.t.dir.write("T2.TXT", "X\nY\n");
+  h.run("<F2><F3>T2.TXT<Enter><F8><Down><F8>");
+  ASSERT_EQ(h.marked(2), (Marks{true, true}));
+  EXPECT_EQ(h.run("<F3>T2.TXT<Enter>"), M::None);
+  EXPECT_EQ(h.state->block.firstMark, 0);
+  EXPECT_EQ(h.marked(2), (Marks{false, false}));
+  EXPECT_EQ(h.run("<F1><alt-c>"), M::NoRange);
+  EXPECT_EQ(h.lines(1), (Lines{"1"}));
+}
+
 TEST(LineBlocks, BlocksAndTheSecondWindow) {
   test::EditorHarness h({"1", "2"});
   h.t.dir.write("T2.TXT", "X\nY\nZ\n");
@@ -185,6 +198,7 @@ TEST(ReadFile, NamesAndWindows) {
   EXPECT_EQ(h.run("<F3>NONE<Enter>lower.txt<Enter>"), M::None);
   EXPECT_EQ(h.lines(1), (Lines{"1", "A", "B", "2"}));
   EXPECT_TRUE(h.state->changed);
+  EXPECT_EQ(h.t.row(24), "");  // the message was for the first name only
 
   // In window 2 the file replaces text 2; the old text 2 goes onto the stack.
   h.run("<F2><F3>LOWER.TXT<Enter><F3>LOWER.TXT<Enter>");
