@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "executive/analysis_steps.h"
 #include "platform/cp437.h"
 #include "support/store_fixtures.h"
 #include "support/test_bench.h"
@@ -185,6 +186,25 @@ TEST(CommandFileEditor, ControlsTabsAndLongLines) {
   t.console.keys("<F4><alt-x>");
   commandFileEditor(t.wb);
   EXPECT_EQ(t.dir.read("ABC.CMD"), std::string("\tA") + '\0' + "B\x01\n" + std::string(80, 'C') + "\n");
+}
+
+// What the editor saves is what the Analysis runs.
+TEST(CommandFileEditor, AnEditedFileRunsInTheAnalysis) {
+  test::TestBench t;
+  test::startProblem(t);
+  t.console.keys("x = 1<Enter>print x<Enter><Up><Up><F6><BS>2<F4><alt-x>");
+  commandFileEditor(t.wb);
+  EXPECT_EQ(t.dir.read("ABC.CMD"), "X = 2\nPRINT X\n");
+  EXPECT_EQ(t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
+
+  t.console.keys(" ");  // RUN, the mode a command file starts with
+  analysisModule(t.wb);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  bool printed = false;
+  for (const auto& screen : t.console.screensAtSleeps())
+    for (int row = 2; row <= 21; ++row)
+      printed = printed || MemoryConsole::rowOf(screen, row).substr(0, 23) == "X        =            2";
+  EXPECT_TRUE(printed);
 }
 
 TEST(CommandFileEditor, EntryWritesTheMatricesInMemory) {
