@@ -172,6 +172,16 @@ TEST(CommandFileEditor, AFileLongerThanTheBufferLosesNoLine) {
   commandFileEditor(t.wb);
   EXPECT_EQ(t.dir.read("ABC.CMD"), "X" + file);
   EXPECT_EQ(t.dir.read("ABC.BAK"), file);
+
+  // Too many lines and a long one: both are told, the first for two seconds.
+  test::TestBench u;
+  startWith(u, std::string(90, 'W') + "\n" + file);
+  runUntilKeysRunOut(u, "");
+  ASSERT_EQ(u.console.screensAtSleeps().size(), 1u);
+  const auto& first = u.console.screensAtSleeps().front();
+  EXPECT_EQ(MemoryConsole::rowOf(first, 24).substr(0, 30), "ERROR 201, Insufficient Memory");
+  EXPECT_EQ(MemoryConsole::rowOf(first, 1), std::string(80, 'W'));
+  EXPECT_EQ(u.row(24), "ERROR 211, Long Lines Cut");
 }
 
 TEST(CommandFileEditor, ControlsTabsAndLongLines) {
