@@ -36,6 +36,7 @@ bool isRegularFile(const std::filesystem::path& p) {
 std::vector<EditorMessage> loadCommandFile(EditorSession& s) {
   Workbench& wb = s.wb;
   std::vector<std::string> lines;
+  std::vector<EditorMessage> messages;
   if (wb.problem.fileFlag(ProblemFile::Command) == 'Y') {
     std::string error;
     const auto read = readCommandFile(wb.workDir / s.fileName, error);
@@ -47,12 +48,15 @@ std::vector<EditorMessage> loadCommandFile(EditorSession& s) {
     } else {
       lines = read->lines;
       const auto backup = problemFileName(wb.problem, ProblemFile::Backup);
-      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error))
+      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error)) {
         wb.problem.fileFlag(ProblemFile::Backup) = 'Y';
+      } else {
+        // No copy of the file as it was: the user is told before a save replaces it.
+        messages.push_back(EditorMessage::CannotWrite);
+      }
     }
   }
   const LoadOutcome loaded = loadText(s.state, lines);
-  std::vector<EditorMessage> messages;
   if (loaded.overflow) messages.push_back(EditorMessage::InsufficientMemory);
   if (loaded.cut) messages.push_back(EditorMessage::LongLinesCut);
   return messages;

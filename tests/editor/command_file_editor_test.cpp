@@ -129,6 +129,16 @@ TEST(CommandFileEditor, AFileThatCannotBeWrittenKeepsTheTextChanged) {
   EXPECT_EQ(t.row(1), "A");
 }
 
+TEST(CommandFileEditor, ABackupThatCannotBeWrittenIsTold) {
+  test::TestBench t;
+  startWith(t, "A = 1\n");
+  std::filesystem::create_directory(t.dir.path() / "ABC.BAK");  // in the way of the copy
+  runUntilKeysRunOut(t, "");
+  EXPECT_EQ(t.row(24), "ERROR 210, Cannot Write File");
+  EXPECT_EQ(t.row(1), "A = 1");
+  EXPECT_EQ(t.wb.problem.fileFlag(ProblemFile::Backup), 'N');
+}
+
 TEST(CommandFileEditor, ACommandFileThatCannotBeReadIsNeverEditedOrOverwritten) {
   test::TestBench t;
   test::startProblem(t);
