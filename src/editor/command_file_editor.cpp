@@ -153,8 +153,8 @@ void commandFileEditor(Workbench& wb) {
     screen.clearScreen(screen.letter(), screen.background());
     return;
   }
-  // A file both too long and with long lines says both: the first message stands over the text
-  // for two seconds, the last stays until the next key.
+  // Each message of the entry is told (no backup, lines not loaded, lines cut): all but the last
+  // stand over the text for two seconds, the last stays until the next key.
   for (size_t i = 0; i < atEntry.size(); ++i) {
     showEditorMessage(session, atEntry[i]);
     if (i + 1 < atEntry.size()) {
