@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "editor/editor_window.h"
 #include "editor/line_edits.h"
@@ -31,10 +32,11 @@ bool isRegularFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-// Loads PID.CMD into text 1 and copies it to PID.BAK; the message to show at entry.
-EditorMessage loadCommandFile(EditorSession& s) {
+// Loads PID.CMD into text 1 and copies it to PID.BAK; the messages to show at entry.
+std::vector<EditorMessage> loadCommandFile(EditorSession& s) {
   Workbench& wb = s.wb;
   std::vector<std::string> lines;
+  std::vector<EditorMessage> messages;
   if (wb.problem.fileFlag(ProblemFile::Command) == 'Y') {
     std::string error;
     const auto read = readCommandFile(wb.workDir / s.fileName, error);
@@ -42,18 +44,22 @@ EditorMessage loadCommandFile(EditorSession& s) {
       // A file that is there but cannot be read is never edited: saving an empty text over it
       // would lose it.
       std::error_code ec;
-      if (std::filesystem::exists(wb.workDir / s.fileName, ec)) return EditorMessage::CannotRead;
+      if (std::filesystem::exists(wb.workDir / s.fileName, ec)) return {EditorMessage::CannotRead};
     } else {
       lines = read->lines;
       const auto backup = problemFileName(wb.problem, ProblemFile::Backup);
-      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error))
+      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error)) {
         wb.problem.fileFlag(ProblemFile::Backup) = 'Y';
+      } else {
+        // No copy of the file as it was: the user is told before a save replaces it.
+        messages.push_back(EditorMessage::CannotWrite);
+      }
     }
   }
   const LoadOutcome loaded = loadText(s.state, lines);
-  if (loaded.overflow) return EditorMessage::InsufficientMemory;
-  if (loaded.cut) return EditorMessage::LongLinesCut;
-  return EditorMessage::None;
+  if (loaded.overflow) messages.push_back(EditorMessage::InsufficientMemory);
+  if (loaded.cut) messages.push_back(EditorMessage::LongLinesCut);
+  return messages;
 }
 
 void runKeyLoop(EditorSession& s) {
@@ -140,12 +146,21 @@ void commandFileEditor(Workbench& wb) {
   Screen& screen = wb.screen;
   screen.clearScreen(screen.letter(), screen.background());
   screen.showVerbatim(0, 0, session.fileName, screen.background(), screen.letter());
-  const EditorMessage atEntry = loadCommandFile(session);
-  if (atEntry != EditorMessage::None) showEditorMessage(session, atEntry);
-  if (atEntry == EditorMessage::CannotRead) {
+  const std::vector<EditorMessage> atEntry = loadCommandFile(session);
+  if (!atEntry.empty() && atEntry.front() == EditorMessage::CannotRead) {
+    showEditorMessage(session, atEntry.front());
     screen.waitFor(3);
     screen.clearScreen(screen.letter(), screen.background());
     return;
+  }
+  // Each message of the entry is told (no backup, lines not loaded, lines cut): all but the last
+  // stand over the text for two seconds, the last stays until the next key.
+  for (size_t i = 0; i < atEntry.size(); ++i) {
+    showEditorMessage(session, atEntry[i]);
+    if (i + 1 < atEntry.size()) {
+      redrawEditor(session);
+      screen.waitFor(2);
+    }
   }
   try {
     runKeyLoop(session);

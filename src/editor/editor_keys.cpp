@@ -157,6 +157,8 @@ std::optional<std::vector<std::string>> readRecords(const std::filesystem::path&
 EditorMessage readFile(EditorSession& s, int16_t) {
   for (;;) {
     const Prompted p = prompt(s, field::Text, "FILE :%");
+    // "File Not Found" was for the name before: the new answer takes it away.
+    if (s.messageState == 1) eraseEditorMessage(s);
     const std::string_view name = trimRight(p.text);
     if (p.aborted || name.empty()) return EditorMessage::None;
     const auto file = findTextFile(s.wb.workDir, name);

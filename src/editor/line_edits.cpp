@@ -149,11 +149,14 @@ EditorMessage enterKey(EditorState& state) {
                 static_cast<int16_t>(head.length - (c - 1)));
     std::fill(head.text.begin() + (c - 1), head.text.end(), ' ');
     head.length = static_cast<int16_t>(c - 1);
+    // The second part stays marked when the line was the last of the block.
+    if (state.block.secondMark == v.line) state.block.secondMark = slot;
     v.line = slot;
-    refreshMarks(state);
   }
   v.column = 1;
   state.changed = true;
+  // A new line between the marks belongs to the block and is drawn as its lines are.
+  refreshMarks(state);
   settleView(state, state.active);
   return EditorMessage::None;
 }

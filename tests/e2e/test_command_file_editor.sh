@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A user opens the command file from Edit > CMD, types two statements, splits a line, saves with F4
-# and leaves; opens it again, finds the text and PID.BAK, changes it and declines to save; then a
-# hang-up or a SIGINT inside the editor saves the changed text.
+# and leaves; opens it again, finds the text and PID.BAK, changes it and declines to save; adds a
+# PRINT, saves on leaving and runs the file from the Analysis; then a hang-up or a SIGINT inside the
+# editor saves the changed text.
 . "$(dirname "$0")/lib.sh"
 
 start
@@ -39,6 +40,26 @@ keys n Enter
 wait_for "Select Main Option for Problem : AB"
 [ "$(cat "$WORK/AB.CMD")" = "$(printf 'X = 1\nY = X + 2')" ] || fail "a declined save changed AB.CMD"
 
+# A line added at the end, saved on leaving, and the file run from the Analysis.
+keys e
+wait_for "Edit Module"
+keys c
+wait_for "Y = X + 2"
+keys End F6 Enter
+keys -l "print y"
+wait_for "PRINT Y"
+keys M-x
+wait_for "Save Changes ?"
+keys y Enter
+wait_for "Select Main Option for Problem : AB"
+[ "$(cat "$WORK/AB.CMD")" = "$(printf 'X = 1\nY = X + 2\nPRINT Y')" ] || fail "AB.CMD holds: $(cat "$WORK/AB.CMD")"
+keys a
+wait_for "Executive Selection"
+wait_for "RUN"
+keys Space
+wait_for "Y        =            3"
+wait_for "Select Main Option for Problem : AB"
+
 keys e
 wait_for "Edit Module"
 keys c
@@ -48,7 +69,7 @@ wait_for "ZX = 1"
 kill -HUP "$(program_pid)"
 status=$(exit_status)
 [ "$status" = 129 ] || fail "after SIGHUP: status $status, expected 129"
-[ "$(cat "$WORK/AB.CMD")" = "$(printf 'ZX = 1\nY = X + 2')" ] || fail "after SIGHUP AB.CMD holds: $(cat "$WORK/AB.CMD")"
+[ "$(cat "$WORK/AB.CMD")" = "$(printf 'ZX = 1\nY = X + 2\nPRINT Y')" ] || fail "after SIGHUP AB.CMD holds: $(cat "$WORK/AB.CMD")"
 [ -f "$WORK/AB.RST" ] || fail "after SIGHUP the problem was not kept"
 
 # SIGINT from outside takes the same path.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "executive/analysis_steps.h"
 #include "platform/cp437.h"
 #include "support/store_fixtures.h"
 #include "support/test_bench.h"
@@ -128,6 +129,16 @@ TEST(CommandFileEditor, AFileThatCannotBeWrittenKeepsTheTextChanged) {
   EXPECT_EQ(t.row(1), "A");
 }
 
+TEST(CommandFileEditor, ABackupThatCannotBeWrittenIsTold) {
+  test::TestBench t;
+  startWith(t, "A = 1\n");
+  std::filesystem::create_directory(t.dir.path() / "ABC.BAK");  // in the way of the copy
+  runUntilKeysRunOut(t, "");
+  EXPECT_EQ(t.row(24), "ERROR 210, Cannot Write File");
+  EXPECT_EQ(t.row(1), "A = 1");
+  EXPECT_EQ(t.wb.problem.fileFlag(ProblemFile::Backup), 'N');
+}
+
 TEST(CommandFileEditor, ACommandFileThatCannotBeReadIsNeverEditedOrOverwritten) {
   test::TestBench t;
   test::startProblem(t);
@@ -171,6 +182,16 @@ TEST(CommandFileEditor, AFileLongerThanTheBufferLosesNoLine) {
   commandFileEditor(t.wb);
   EXPECT_EQ(t.dir.read("ABC.CMD"), "X" + file);
   EXPECT_EQ(t.dir.read("ABC.BAK"), file);
+
+  // Too many lines and a long one: both are told, the first for two seconds.
+  test::TestBench u;
+  startWith(u, std::string(90, 'W') + "\n" + file);
+  runUntilKeysRunOut(u, "");
+  ASSERT_EQ(u.console.screensAtSleeps().size(), 1u);
+  const auto& first = u.console.screensAtSleeps().front();
+  EXPECT_EQ(MemoryConsole::rowOf(first, 24).substr(0, 30), "ERROR 201, Insufficient Memory");
+  EXPECT_EQ(MemoryConsole::rowOf(first, 1), std::string(80, 'W'));
+  EXPECT_EQ(u.row(24), "ERROR 211, Long Lines Cut");
 }
 
 TEST(CommandFileEditor, ControlsTabsAndLongLines) {
@@ -185,6 +206,25 @@ TEST(CommandFileEditor, ControlsTabsAndLongLines) {
   t.console.keys("<F4><alt-x>");
   commandFileEditor(t.wb);
   EXPECT_EQ(t.dir.read("ABC.CMD"), std::string("\tA") + '\0' + "B\x01\n" + std::string(80, 'C') + "\n");
+}
+
+// What the editor saves is what the Analysis runs.
+TEST(CommandFileEditor, AnEditedFileRunsInTheAnalysis) {
+  test::TestBench t;
+  test::startProblem(t);
+  t.console.keys("x = 1<Enter>print x<Enter><Up><Up><F6><BS>2<F4><alt-x>");
+  commandFileEditor(t.wb);
+  EXPECT_EQ(t.dir.read("ABC.CMD"), "X = 2\nPRINT X\n");
+  EXPECT_EQ(t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
+
+  t.console.keys(" ");  // RUN, the mode a command file starts with
+  analysisModule(t.wb);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  bool printed = false;
+  for (const auto& screen : t.console.screensAtSleeps())
+    for (int row = 2; row <= 21; ++row)
+      printed = printed || MemoryConsole::rowOf(screen, row).substr(0, 23) == "X        =            2";
+  EXPECT_TRUE(printed);
 }
 
 TEST(CommandFileEditor, EntryWritesTheMatricesInMemory) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,36 @@ TEST(LineBlocks, CommandsWithoutABlock) {
   }
 }
 
+// Enter inside the block makes a line of the block: drawn marked and taken by the block
+// commands alike; the second part of a split line stays marked, the last line of the block too.
+TEST(LineBlocks, LinesMadeByEnterInsideTheBlockBelongToIt) {
+  struct Case {
+    const char* what;
+    int line, column;
+    Lines expected;
+    Marks marks;
+  };
+  const std::vector<Case> cases = {
+      {"a new line below a block line", 2, 3, {"AB", "CD", "", "EF", "GH"}, {true, true, true, true, false}},
+      {"the last block line split", 3, 2, {"AB", "CD", "E", "F", "GH"}, {true, true, true, true, false}},
+      {"a new line above the first block line", 1, 1, {"", "AB", "CD", "EF", "GH"}, {false, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::EditorHarness h({"AB", "CD", "EF", "GH"});
+    h.run("<F8><Down><Down><F8>");
+    h.cursor(c.line, c.column);
+    EXPECT_EQ(h.run("<Enter>"), M::None);
+    EXPECT_EQ(h.lines(), c.expected);
+    EXPECT_EQ(h.marked(), c.marks);
+    const auto inBlock = static_cast<int16_t>(std::count(c.marks.begin(), c.marks.end(), true));
+    EXPECT_EQ(h.state->block.size, inBlock);
+    h.cursor(5, 3);
+    EXPECT_EQ(h.run("<alt-c>"), M::None);
+    EXPECT_EQ(h.lines().size(), c.expected.size() + static_cast<size_t>(inBlock));
+  }
+}
+
 // A line of the block that goes away takes the marks with it, so no mark is left on a slot the
 // allocator hands out again.
 TEST(LineBlocks, DeletingABlockLineUnmarksTheBlock) {
@@ -89,6 +121,19 @@ TEST(LineBlocks, DeletingABlockLineUnmarksTheBlock) {
     EXPECT_EQ(h.run("<alt-b><alt-c>"), M::NoRange);
     for (const bool m : h.marked()) EXPECT_FALSE(m);
   }
+}
+
+// F3 in window 2 puts the old text 2 on the stack: a block marked there goes with it.
+TEST(LineBlocks, ReadingOverTextTwoUnmarksItsBlock) {
+  test::EditorHarness h({"1"});
+  h.t.dir.write("T2.TXT", "X\nY\n");
+  h.run("<F2><F3>T2.TXT<Enter><F8><Down><F8>");
+  ASSERT_EQ(h.marked(2), (Marks{true, true}));
+  EXPECT_EQ(h.run("<F3>T2.TXT<Enter>"), M::None);
+  EXPECT_EQ(h.state->block.firstMark, 0);
+  EXPECT_EQ(h.marked(2), (Marks{false, false}));
+  EXPECT_EQ(h.run("<F1><alt-c>"), M::NoRange);
+  EXPECT_EQ(h.lines(1), (Lines{"1"}));
 }
 
 TEST(LineBlocks, BlocksAndTheSecondWindow) {
@@ -153,6 +198,7 @@ TEST(ReadFile, NamesAndWindows) {
   EXPECT_EQ(h.run("<F3>NONE<Enter>lower.txt<Enter>"), M::None);
   EXPECT_EQ(h.lines(1), (Lines{"1", "A", "B", "2"}));
   EXPECT_TRUE(h.state->changed);
+  EXPECT_EQ(h.t.row(24), "");  // the message was for the first name only
 
   // In window 2 the file replaces text 2; the old text 2 goes onto the stack.
   h.run("<F2><F3>LOWER.TXT<Enter><F3>LOWER.TXT<Enter>");
