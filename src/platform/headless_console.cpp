@@ -1,4 +1,5 @@
 #include "platform/headless_console.h"
+#include "platform/system_clock.h"
 
 #include <ctime>
 #include <string>
@@ -42,21 +43,7 @@ int HeadlessConsole::getRawKey() {
   return 0;
 }
 
-ClockReading HeadlessConsole::now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  ClockReading r;
-  r.year = local.tm_year + 1900;
-  r.month = local.tm_mon + 1;
-  r.day = local.tm_mday;
-  r.hour = local.tm_hour;
-  r.minute = local.tm_min;
-  r.second = local.tm_sec;
-  r.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
-  return r;
-}
+ClockReading HeadlessConsole::now() { return readSystemClock(); }
 
 void HeadlessConsole::sleepHundredths(int64_t /*hundredths*/) {
   pollInput();

@@ -1,5 +1,6 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal_console.h"
+#include "platform/system_clock.h"
 
 #include <curses.h>
 #include <term.h>
@@ -314,21 +315,7 @@ void TerminalConsole::sleepHundredths(int64_t hundredths) {
   }
 }
 
-ClockReading TerminalConsole::now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  ClockReading r;
-  r.year = local.tm_year + 1900;
-  r.month = local.tm_mon + 1;
-  r.day = local.tm_mday;
-  r.hour = local.tm_hour;
-  r.minute = local.tm_min;
-  r.second = local.tm_sec;
-  r.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
-  return r;
-}
+ClockReading TerminalConsole::now() { return readSystemClock(); }
 
 void TerminalConsole::beep() {
   if (open_ && !closed_) ::beep();

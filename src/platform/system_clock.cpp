@@ -1,0 +1,23 @@
+#include "platform/system_clock.h"
+
+#include <ctime>
+
+namespace zv {
+
+ClockReading readSystemClock() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  ClockReading r;
+  r.year = local.tm_year + 1900;
+  r.month = local.tm_mon + 1;
+  r.day = local.tm_mday;
+  r.hour = local.tm_hour;
+  r.minute = local.tm_min;
+  r.second = local.tm_sec;
+  r.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+  return r;
+}
+
+}  // namespace zv
