@@ -23,6 +23,7 @@
 #include "executor_fixture.h"
 #include "numeric/hessenberg.h"
 #include "numeric/lapack_reference.h"
+#include "platform/console.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/residency.h"
@@ -369,6 +370,58 @@ TEST_F(MethodCall, SingularOperandsGiveError8) {
     EXPECT_EQ(current(cb), (std::vector<double>{1, 2, 3}));
     expectNoPins();
   }
+}
+
+TEST_F(MethodCall, NoEigenvectorIsError7WithTheOperandKept) {
+  // The identity less 1 x I has rank 0: no single eigenvector.
+  const int16_t ca = matrix("A", 2, 2, {1, 0, 0, 1});
+  setReal("L", 1.0);
+  newMatrix("X");
+  EXPECT_FALSE(execute("L A " + kEvec + " = X"));
+  EXPECT_EQ(errors(), std::vector<int>{7});
+  EXPECT_EQ(t.wb.executive.methodFailed, 1);
+  EXPECT_EQ(current(ca), (std::vector<double>{1, 0, 0, 1}));
+  expectNoPins();
+}
+
+// ((1, 1), (1, 1 + 1E-15)) counts as symmetric, so SOLVE and CHOLESKI take the Cholesky path,
+// which succeeds; only the elimination path would call it singular.
+TEST_F(MethodCall, NearlySingularSymmetricMatrixIsSolvedByCholesky) {
+  const std::vector<double> a{1, 1, 1, 1 + 1e-15};
+  matrix("A", 2, 2, a);
+  matrix("B", 2, 1, {2, 2});
+  for (const std::string& word : {kSolve, kCholeski, kGauselim}) {
+    SCOPED_TRACE(word);
+    io.executionErrors.clear();
+    const int16_t cx = newMatrix("X" + word.substr(3, 1));
+    const bool solved = execute("A B " + word + " = X" + word.substr(3, 1));
+    if (word == kGauselim) {
+      EXPECT_FALSE(solved);
+      EXPECT_EQ(errors(), std::vector<int>{8});
+      continue;
+    }
+    ASSERT_TRUE(solved) << ::testing::PrintToString(errors());
+    const auto x = values(cx);
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_NEAR(a[0] * x[0] + a[2] * x[1], 2.0, 1e-12);
+    EXPECT_NEAR(a[1] * x[0] + a[3] * x[1], 2.0, 1e-12);
+  }
+  expectNoPins();
+}
+
+TEST_F(MethodCall, AHangUpWhileTheErrorIsShownReleasesThePins) {
+  const int16_t ca = matrix("A", 2, 2, {1, 2, 2, 4});
+  newMatrix("X");
+  int16_t k = 1;
+  ASSERT_EQ(run(words("A " + kDet + " = X"), k), loop_code::Method);
+  struct HangingUp : test::RecordingIo {
+    void reportExecutionError(int, int16_t) override { throw ConsoleClosed("hang-up", 1); }
+  } hangingUp;
+  Analysis shown{t.wb, hangingUp};
+  shown.current = an.current;
+  EXPECT_THROW(runMethod(shown), ConsoleClosed);
+  EXPECT_EQ(record(ca).poolIndex, 0);  // saved to its file before the method ran
+  expectNoPins();
 }
 
 // --- the faults mended ---
