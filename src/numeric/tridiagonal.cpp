@@ -16,6 +16,15 @@ namespace {
 constexpr int32_t kSweepLimit = 1000;
 constexpr int32_t kShiftedIterationLimit = 30;
 
+// sqrt(x^2 + y^2): the plain formula where the sum of squares neither overflows nor loses
+// digits to underflow (std::hypot costs several times as much), else std::hypot.
+double rotationLength(double x, double y) {
+  constexpr double kLow = 0x1p-900;
+  constexpr double kHigh = 0x1p+1000;
+  const double s = x * x + y * y;
+  return s > kLow && s < kHigh ? std::sqrt(s) : std::hypot(x, y);
+}
+
 double withSignOf(double magnitude, double sign) { return sign >= 0.0 ? std::abs(magnitude) : -std::abs(magnitude); }
 
 // Eigenvalues of the symmetric tridiagonal matrix (d, off) by the QL iteration with implicit
@@ -42,7 +51,7 @@ bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase) {
       const int32_t l1 = l + 1;
       const double g0 = d(l);
       double p = (d(l1) - g0) / (2.0 * e(l));
-      double r = std::hypot(p, 1.0);
+      double r = rotationLength(p, 1.0);
       d(l) = e(l) / (p + withSignOf(r, p));
       d(l1) = e(l) * (p + withSignOf(r, p));
       const double dl1 = d(l1);
@@ -62,7 +71,7 @@ bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase) {
         s2 = s;
         const double g = c * e(i);
         h = c * p;
-        r = std::hypot(p, e(i));
+        r = rotationLength(p, e(i));
         e(i + 1) = s * r;
         s = e(i) / r;
         c = p / r;
@@ -96,17 +105,26 @@ void tridiagonalise(int32_t n, double* aBase, int32_t lda, double* dBase, double
     s = u(k + 1) >= 0.0 ? std::abs(s) : -std::abs(s);
     u(k + 1) = s + a(k, k + 1);
     const double h = s * a(k, k + 1) + s * s;
-    for (int32_t i = k; i <= n; ++i) {
-      double sum = 0.0;
-      for (int32_t j = k + 1; j <= n; ++j) sum += a(i, j) * u(j);
-      p(i) = h != 0.0 ? sum / h : sum;
+    // p := A u / h, the sums taken column by column: each p(i) still adds its terms in the
+    // order j = k+1..n, while the inner loop runs down a column.
+    for (int32_t i = k; i <= n; ++i) p(i) = 0.0;
+    for (int32_t j = k + 1; j <= n; ++j) {
+      const double uj = u(j);
+      const double* column = a.at(1, j);
+      for (int32_t i = k; i <= n; ++i) p(i) += column[i - 1] * uj;
     }
+    if (h != 0.0)
+      for (int32_t i = k; i <= n; ++i) p(i) /= h;
     double g = 0.0;
     for (int32_t i = k + 1; i <= n; ++i) g += u(i) * p(i);
     if (h != 0.0) g /= 2.0 * h;
     for (int32_t i = k + 1; i <= n; ++i) p(i) -= g * u(i);
-    for (int32_t j = k; j <= n; ++j)
-      for (int32_t i = k; i <= n; ++i) a(i, j) = a(i, j) - u(i) * p(j) - p(i) * u(j);
+    for (int32_t j = k; j <= n; ++j) {
+      const double uj = u(j);
+      const double pj = p(j);
+      double* column = a.at(1, j);
+      for (int32_t i = k; i <= n; ++i) column[i - 1] = column[i - 1] - u(i) * pj - p(i) * uj;
+    }
   }
   Vector1<double> d(dBase);
   Vector1<double> e(eBase);

@@ -10,15 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
 #include "executive/pool_scalars.h"
+#include "executive/symbol_tables.h"
 #include "executor_fixture.h"
 #include "numeric/hessenberg.h"
 #include "numeric/lapack_reference.h"
+#include "platform/console.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/residency.h"
@@ -56,6 +61,19 @@ double maxDifference(const std::vector<double>& x, const std::vector<double>& y)
   double d = x.size() == y.size() ? 0.0 : INFINITY;
   for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) d = std::max(d, std::abs(x[i] - y[i]));
   return d;
+}
+
+// A matrix that is not symmetric, with the real eigenvalues 1..n: Q U Q' with U upper triangular.
+std::vector<double> withEigenvaluesOneToN(int n, Rng& rng) {
+  const auto q = testing::randomOrthogonal(n, rng);
+  std::vector<double> upper(static_cast<size_t>(n) * n, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i <= j; ++i) upper[static_cast<size_t>(j * n + i)] = i == j ? j + 1.0 : rng.uniform();
+  std::vector<double> qt(static_cast<size_t>(n) * n);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) qt[static_cast<size_t>(j * n + i)] = q[static_cast<size_t>(i * n + j)];
+  const auto qu = multiply(n, n, n, q.data(), upper.data());
+  return multiply(n, n, n, qu.data(), qt.data());
 }
 
 class MethodCall : public test::ExecutorFixture {
@@ -217,19 +235,7 @@ TEST_F(MethodCall, EigenvaluesAgreeWithLapack) {
     const std::string s = std::to_string(n);
     Rng rng(31 + n);
     const auto symmetric = makeMatrix(Kind::positiveDefinite, n, rng);
-    // A matrix that is not symmetric, with real eigenvalues 1..n: Q T Q' with T upper triangular.
-    const auto q = testing::randomOrthogonal(n, rng);
-    std::vector<double> tq(static_cast<size_t>(n) * n, 0.0);
-    {
-      std::vector<double> upper(static_cast<size_t>(n) * n, 0.0);
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i <= j; ++i) upper[static_cast<size_t>(j * n + i)] = i == j ? j + 1.0 : rng.uniform();
-      std::vector<double> qt(static_cast<size_t>(n) * n);
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) qt[static_cast<size_t>(j * n + i)] = q[static_cast<size_t>(i * n + j)];
-      const auto t1 = multiply(n, n, n, q.data(), upper.data());
-      tq = multiply(n, n, n, t1.data(), qt.data());
-    }
+    const auto tq = withEigenvaluesOneToN(n, rng);
     const int16_t cs = matrix("S" + s, static_cast<int16_t>(n), static_cast<int16_t>(n), symmetric);
     const int16_t cg = matrix("G" + s, static_cast<int16_t>(n), static_cast<int16_t>(n), tq);
     ASSERT_EQ(record(cs).form, matrix_form::Symmetric);
@@ -364,6 +370,58 @@ TEST_F(MethodCall, SingularOperandsGiveError8) {
     EXPECT_EQ(current(cb), (std::vector<double>{1, 2, 3}));
     expectNoPins();
   }
+}
+
+TEST_F(MethodCall, NoEigenvectorIsError7WithTheOperandKept) {
+  // The identity less 1 x I has rank 0: no single eigenvector.
+  const int16_t ca = matrix("A", 2, 2, {1, 0, 0, 1});
+  setReal("L", 1.0);
+  newMatrix("X");
+  EXPECT_FALSE(execute("L A " + kEvec + " = X"));
+  EXPECT_EQ(errors(), std::vector<int>{7});
+  EXPECT_EQ(t.wb.executive.methodFailed, 1);
+  EXPECT_EQ(current(ca), (std::vector<double>{1, 0, 0, 1}));
+  expectNoPins();
+}
+
+// ((1, 1), (1, 1 + 1E-15)) counts as symmetric, so SOLVE and CHOLESKI take the Cholesky path,
+// which succeeds; only the elimination path would call it singular.
+TEST_F(MethodCall, NearlySingularSymmetricMatrixIsSolvedByCholesky) {
+  const std::vector<double> a{1, 1, 1, 1 + 1e-15};
+  matrix("A", 2, 2, a);
+  matrix("B", 2, 1, {2, 2});
+  for (const std::string& word : {kSolve, kCholeski, kGauselim}) {
+    SCOPED_TRACE(word);
+    io.executionErrors.clear();
+    const int16_t cx = newMatrix("X" + word.substr(3, 1));
+    const bool solved = execute("A B " + word + " = X" + word.substr(3, 1));
+    if (word == kGauselim) {
+      EXPECT_FALSE(solved);
+      EXPECT_EQ(errors(), std::vector<int>{8});
+      continue;
+    }
+    ASSERT_TRUE(solved) << ::testing::PrintToString(errors());
+    const auto x = values(cx);
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_NEAR(a[0] * x[0] + a[2] * x[1], 2.0, 1e-12);
+    EXPECT_NEAR(a[1] * x[0] + a[3] * x[1], 2.0, 1e-12);
+  }
+  expectNoPins();
+}
+
+TEST_F(MethodCall, AHangUpWhileTheErrorIsShownReleasesThePins) {
+  const int16_t ca = matrix("A", 2, 2, {1, 2, 2, 4});
+  newMatrix("X");
+  int16_t k = 1;
+  ASSERT_EQ(run(words("A " + kDet + " = X"), k), loop_code::Method);
+  struct HangingUp : test::RecordingIo {
+    void reportExecutionError(int, int16_t) override { throw ConsoleClosed("hang-up", 1); }
+  } hangingUp;
+  Analysis shown{t.wb, hangingUp};
+  shown.current = an.current;
+  EXPECT_THROW(runMethod(shown), ConsoleClosed);
+  EXPECT_EQ(record(ca).poolIndex, 0);  // saved to its file before the method ran
+  expectNoPins();
 }
 
 // --- the faults mended ---
@@ -527,6 +585,185 @@ TEST_F(MethodCall, WeakPivotsOfGausymAppearInTheOutputWindow) {
   EXPECT_EQ(errors(), std::vector<int>{8});
   ASSERT_EQ(io.output.size(), 1u);
   EXPECT_EQ(io.output[0].rfind("RATIO TOO SMALL..", 0), 0u) << io.output[0];
+}
+
+// --- a command file run as a user runs it ---
+
+// X with A X = B from LAPACK's LU factors.
+std::vector<double> lapackSolution(const std::vector<double>& a, int n, std::vector<double> b, int m) {
+  auto lu = testing::lapackLu(a, n);
+  int info = 0;
+  dgetrs_("N", &n, &m, lu.a.data(), &n, lu.ipiv.data(), b.data(), &n, &info, 1);
+  EXPECT_EQ(info, 0);
+  return b;
+}
+
+double maxAbs(const std::vector<double>& v) {
+  double m = 0.0;
+  for (double x : v) m = std::max(m, std::abs(x));
+  return m;
+}
+
+// RUN over ABC.CMD: the eleven methods on matrices of orders 1, 2, 6 and 13 that were made and
+// written to their files beforehand. Every operand is used again after a method has dropped it
+// from memory, so each later call reads it back from its file; the files stay byte for byte as
+// they were, and the run ends at the singular operand with error 108, before the statement after.
+TEST(MethodsInACommandFile, AgreeWithLapackKeepTheOperandFilesAndStopAtASingularOperand) {
+  std::string program;
+  for (int n : kOrders) {
+    const std::string s = std::to_string(n);
+    program += "D" + s + " = DET(A" + s + ")\n";
+    program += "I" + s + " = INV(A" + s + ")\n";
+    program += "X" + s + " = SOLVE(A" + s + ", B" + s + ")\n";
+    program += "Y" + s + " = GAUSELIM(A" + s + ", B" + s + ")\n";
+    program += "Z" + s + " = GAUSYM(S" + s + ", B" + s + ")\n";
+    program += "K" + s + " = CHOLESKI(S" + s + ", B" + s + ")\n";
+    program += "W" + s + " = GAUSEID(G" + s + ", C" + s + ")\n";
+    program += "E" + s + " = EIGEN(S" + s + ")\n";
+    program += "U" + s + " = HOUS(S" + s + ")\n";
+    program += "H" + s + " = HESS(T" + s + ")\n";
+    program += "L = H" + s + "(1, 1)\n";
+    program += "V" + s + " = EVEC(L, T" + s + ")\n";
+  }
+  const int singularLine = 4 * 12 + 1;
+  program += "P = DET(SING)\nLAST = 7\n";
+
+  test::TestBench t;
+  t.dir.write("ABC.CMD", program);
+  test::startProblem(t);
+  struct Operands {
+    std::vector<double> a, s, tq, g, b, c;
+  };
+  std::map<int, Operands> operands;
+  std::map<std::string, std::string> files;
+  auto add = [&](const std::string& name, int rows, int cols, const std::vector<double>& v) {
+    const int16_t slot = test::addMatrix(t, name, static_cast<int16_t>(rows), static_cast<int16_t>(cols), v);
+    MatrixSlot& m = t.wb.store.directory.slot(slot);
+    ASSERT_TRUE(writeMatrixFile(t.wb, m.name, m.record, t.wb.store.pool.ptr(m.record.poolIndex), m.record.rows,
+                                m.record.cols));
+    files[matrixFileName(t.wb, m.name)] = t.dir.read(matrixFileName(t.wb, m.name));
+  };
+  for (int n : kOrders) {
+    const std::string s = std::to_string(n);
+    Rng rng(static_cast<uint64_t>(700 + n));
+    Operands& o = operands[n];
+    o.a = makeMatrix(Kind::random, n, rng);
+    o.s = makeMatrix(Kind::positiveDefinite, n, rng);
+    o.tq = withEigenvaluesOneToN(n, rng);
+    o.g = makeMatrix(Kind::diagonallyDominant, n, rng);
+    o.b.resize(static_cast<size_t>(2 * n));
+    for (double& v : o.b) v = rng.uniform();
+    o.c.resize(static_cast<size_t>(n));
+    for (double& v : o.c) v = rng.uniform();
+    add("A" + s, n, n, o.a);
+    add("S" + s, n, n, o.s);
+    add("T" + s, n, n, o.tq);
+    add("G" + s, n, n, o.g);
+    add("B" + s, n, 2, o.b);
+    add("C" + s, n, 1, o.c);
+    ASSERT_EQ(t.wb.store.directory.record(static_cast<int16_t>(t.wb.store.state.matrixCount - 4)).form,
+              matrix_form::Symmetric);
+  }
+  add("SING", 2, 2, {1, 2, 2, 4});
+
+  t.console.keys(" ");  // RUN, the default with a command file
+  analysisModule(t.wb);
+
+  auto result = [&](const std::string& name) {
+    int16_t slot = 0;
+    EXPECT_TRUE(findMatrix(t.wb, makeName(name), slot)) << name;
+    if (slot == 0) return std::vector<double>{};
+    EXPECT_EQ(bringIntoMemory(t.wb, slot, false), LoadResult::Ok) << name;
+    const DirectoryRecord& r = t.wb.store.directory.record(slot);
+    const double* v = t.wb.store.pool.ptr(r.poolIndex);
+    return std::vector<double>(v, v + r.size);
+  };
+  for (int n : kOrders) {
+    SCOPED_TRACE("n=" + std::to_string(n));
+    const std::string s = std::to_string(n);
+    const Operands& o = operands[n];
+
+    const auto lu = testing::lapackLu(o.a, n);
+    double logDet = 0.0;
+    bool negative = false;
+    for (int k = 1; k <= n; ++k) {
+      const double u = lu.a[static_cast<size_t>((k - 1) * n + (k - 1))];
+      logDet += std::log10(std::abs(u));
+      negative ^= (u < 0.0) ^ (lu.ipiv[static_cast<size_t>(k - 1)] != k);
+    }
+    const auto d = result("D" + s);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0] < 0.0, negative);
+    EXPECT_NEAR(std::log10(std::abs(d[0])) + d[1], logDet, 1e-10);
+
+    std::vector<double> inverse = lu.a;
+    int lwork = 64 * n, info = 0;
+    std::vector<double> work(static_cast<size_t>(lwork));
+    dgetri_(&n, inverse.data(), &n, lu.ipiv.data(), work.data(), &lwork, &info);
+    EXPECT_LE(maxDifference(result("I" + s), inverse), 1e-9 * norm1(n, n, inverse.data(), n));
+
+    // The solutions: a small backward error, and LAPACK's solution to a relative 1e-9 (the
+    // matrices are well conditioned).
+    const auto generalX = lapackSolution(o.a, n, o.b, 2);
+    const auto symmetricX = lapackSolution(o.s, n, o.b, 2);
+    for (const auto& [name, a, expected] :
+         {std::tuple{"X", &o.a, &generalX}, {"Y", &o.a, &generalX}, {"Z", &o.s, &symmetricX}, {"K", &o.s, &symmetricX}}) {
+      SCOPED_TRACE(name);
+      const auto x = result(name + s);
+      EXPECT_LE(scaledResidual(n, 2, *a, x, o.b), 30.0);
+      EXPECT_LE(maxDifference(x, *expected), 1e-9 * maxAbs(*expected));
+    }
+    // Gauss-Seidel stops at its tolerance 0.001 relative to the size of b.
+    const auto w = result("W" + s);
+    const auto gw = multiply(n, n, 1, o.g.data(), w.data());
+    double residual = 0.0, cnorm = 0.0;
+    for (size_t i = 0; i < o.c.size(); ++i) {
+      residual += std::abs(gw[i] - o.c[i]);
+      cnorm += o.c[i] * o.c[i];
+    }
+    EXPECT_LE(residual, 0.01 * n * std::sqrt(cnorm));
+    EXPECT_LE(maxDifference(w, lapackSolution(o.g, n, o.c, 1)), 0.01 * maxAbs(w));
+
+    // The symmetric sweeps stop at a millionth of the trace (Weyl's bound); the shifted QR at
+    // the unit roundoff.
+    const auto lambda = testing::lapackSymmetricEigenvalues(o.s, n);
+    double magnitudes = 0.0;
+    for (double v : lambda) magnitudes += std::abs(v);
+    const double sweepBound = std::sqrt(2.0E-6 * magnitudes) + 1e-12 * norm1(n, n, o.s.data(), n);
+    EXPECT_LE(maxDifference(sorted(result("E" + s)), lambda), sweepBound);
+    EXPECT_LE(maxDifference(sorted(result("U" + s)), lambda), sweepBound);
+    std::vector<double> general = o.tq, wr(static_cast<size_t>(n)), wi(static_cast<size_t>(n)), dummy(1);
+    {
+      int one = 1;
+      lwork = 72 * n;
+      work.assign(static_cast<size_t>(lwork), 0.0);
+      dgeev_("N", "N", &n, general.data(), &n, wr.data(), wi.data(), dummy.data(), &one, dummy.data(), &one,
+             work.data(), &lwork, &info, 1, 1);
+      ASSERT_EQ(info, 0);
+    }
+    const auto h = result("H" + s);
+    EXPECT_LE(maxDifference(sorted(h), sorted(wr)), 1e-9 * n);
+
+    // EVEC for the first eigenvalue HESS found: T v = lambda v to the unit roundoff.
+    const auto v = result("V" + s);
+    ASSERT_EQ(v.size(), static_cast<size_t>(n));
+    ASSERT_FALSE(h.empty());
+    auto tv = multiply(n, n, 1, o.tq.data(), v.data());
+    for (int i = 0; i < n; ++i) tv[static_cast<size_t>(i)] -= h[0] * v[static_cast<size_t>(i)];
+    EXPECT_GT(norm1(n, 1, v.data(), n), 0.0);
+    EXPECT_LE(norm1(n, 1, tv.data(), n) / (n * norm1(n, n, o.tq.data(), n) * norm1(n, 1, v.data(), n) * kEps), 100.0);
+  }
+
+  for (const auto& [name, bytes] : files) EXPECT_EQ(t.dir.read(name), bytes) << name;
+  const std::string log = t.dir.read("VORA.LOG");
+  const std::string errorLine = "*** ERROR 108 LINE" + std::string(singularLine < 10 ? 3 : 2, ' ') +
+                                std::to_string(singularLine);
+  EXPECT_NE(log.find(errorLine + "\nTHE COEFFICIENT MATRIX IS SINGULAR"), std::string::npos) << log;
+  EXPECT_EQ(log.find("*** ERROR"), log.rfind("*** ERROR")) << log;
+  // The statement after was translated with the rest but never ran.
+  const int16_t last = findScalar(t.wb, makeName("LAST"));
+  ASSERT_NE(last, 0);
+  EXPECT_EQ(readPoolInteger(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, last)), 0);
 }
 
 }  // namespace

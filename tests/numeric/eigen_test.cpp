@@ -54,6 +54,14 @@ TEST(SymmetricEigenvalues, EqualMagnitudesOfOppositeSignAreSeparated) {
   EXPECT_EQ(sweeps, 1000);
   std::sort(d.begin(), d.end());
   expectNear(d, {-1, 1}, 1e-15);
+  // At a scale whose squares leave the range of the reals, the shifted iteration still finds
+  // them; the sweeps meet an infinite square of the coupling and give up.
+  for (const double scale : {0x1p+520, 0x1p-520}) {
+    SCOPED_TRACE(scale);
+    d = symmetricEigenvalues({0, scale, scale, 0});
+    std::sort(d.begin(), d.end());
+    expectNear(d, {-scale, scale}, 1e-15 * scale);
+  }
   // Eigenvalues -2, 1, 2 (trace 1): the pair of magnitude 2 never separates in the sweeps.
   d = symmetricEigenvalues({0, 2, 0, 2, 0, 0, 0, 0, 1});
   std::sort(d.begin(), d.end());
