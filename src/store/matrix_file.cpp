@@ -99,6 +99,11 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
     matrixMessage(ctx, name, " cannot be written: its name cannot name a file");
     return false;
   }
+  // The values are the truth: a record whose counts were never set (a matrix of zeros made by
+  // DEFINE has form 0) must not give a header that the reader refuses as damage.
+  const MatrixStatus status = matrixStatus(values, rows, cols);
+  record.usedTerms = status.nonzeroCount;
+  record.form = status.form;
   RecordFileWriter out;
   bool ok = out.open(ctx.workDir / fileName);
   if (ok) {

@@ -23,8 +23,8 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols);
 // The file name of a matrix of the current problem; empty when the name cannot make one.
 std::string matrixFileName(StoreContext ctx, const MatrixName& name);
 
-// Writes the matrix's file from the values (leading dimension rows); the header takes the stamps,
-// nonzero count and form from the record. On success the record's fileState becomes -1; on
+// Writes the matrix's file from the values (leading dimension rows); the header takes the stamps
+// from the record and the nonzero count and form from the values (the record learns them too). On success the record's fileState becomes -1; on
 // failure a message is shown, the previous file stays as it was and false is returned.
 bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols);

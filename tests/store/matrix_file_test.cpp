@@ -98,6 +98,19 @@ TEST_F(MatrixFileTest, AMatrixOfZerosLoadsAsItsValues) {
   EXPECT_TRUE(t.console.screensAtSleeps().empty());
 }
 
+TEST_F(MatrixFileTest, AMatrixWhoseRecordNeverGotItsCountsIsWrittenReadably) {
+  // As DEFINE leaves it: values of zeros, form and nonzero count 0 in the record.
+  const int16_t slot = test::addMatrix(t, "C", 2, 1, {0, 0});
+  DirectoryRecord& rec = t.wb.store.directory.record(slot);
+  rec.form = 0;
+  rec.usedTerms = 0;
+  ASSERT_TRUE(write(slot));
+  EXPECT_EQ(rec.form, matrix_form::Rectangular);
+  DirectoryRecord r = rec;
+  ASSERT_TRUE(readMatrixFile(t.wb, makeName("C"), r, 100));
+  EXPECT_TRUE(t.console.screensAtSleeps().empty());
+}
+
 TEST_F(MatrixFileTest, TheValuesDecideTheCountsOfALoadedMatrix) {
   // A header in range that tells the wrong nonzero count and form.
   t.dir.write("H.ABC", records({"H       ", header(0, 2, 2, 1), le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
