@@ -198,26 +198,31 @@ class Executor {
       ex_.operandStack.at(static_cast<size_t>(st_.stackDepth + 1)) = words_[at + 2];
       st_.stackDepth = static_cast<int16_t>(st_.stackDepth + 2);
       ex_.wordPointer = static_cast<int16_t>(at + 4);
-      const Outcome o = twoScalars(words_[at + 3]);
+      Result out;
+      const Outcome o = twoScalars(words_[at + 3], out);
       // A store of the result into a scalar variable follows as a rule: the value goes straight over.
       if (o.error == 0 && at + 6 <= count_ && words_[at + 4] == op::Store && words_[at + 5] > kScalarBase &&
           words_[at + 5] <= kScalarBase + kNamedScalars) {
         ex_.wordPointer = static_cast<int16_t>(at + 6);
-        storeResultInto(static_cast<int16_t>(words_[at + 5] - kScalarBase));
+        storeResultInto(static_cast<int16_t>(words_[at + 5] - kScalarBase), out);
       }
       return o;
     }
     return load();
   }
 
-  // The scalar temporary just made (slot 3) stored into variable `index`, as a store resolving it
-  // into slot 1 would.
-  void storeResultInto(int16_t index) {
-    const OperandDescriptor& result = slot(operand_slot::Result);
-    slot(operand_slot::Top) = result;
+  // The scalar temporary just made (slot 3, holding `value`) stored into variable `index`, as a
+  // store resolving it into slot 1 would. The value is written from the register, not read back
+  // from the element just written.
+  void storeResultInto(int16_t index, const Result& value) {
+    const int16_t entry = static_cast<int16_t>(kNamedScalars + st_.stackDepth);
+    slot(operand_slot::Top) = {scalarPosition(st_.baseB, entry), operand_kind::Scalar, value.type, entry};
     const int32_t position = scalarPosition(st_.baseB, index);
-    std::memcpy(wb_.store.pool.ptr(position), wb_.store.pool.ptr(result.operandPoolIndex), sizeof(double));
-    wb_.scalars.typeOf(index) = result.operandType;
+    if (value.type == operand_type::Real)
+      writePoolReal(wb_.store.pool, position, value.real);
+    else
+      writePoolInteger(wb_.store.pool, position, value.integer);
+    wb_.scalars.typeOf(index) = value.type;
   }
 
   Outcome twoOperands(int16_t op) {
@@ -247,12 +252,15 @@ class Executor {
 
   // Both operands scalars: no shapes, no storage, no pins.
   Outcome twoScalars(int16_t op) {
+    Result out;
+    return twoScalars(op, out);
+  }
+  Outcome twoScalars(int16_t op, Result& out) {
     Operand r, l;
     if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), r) ||
         !resolveScalar(an_, stackEntry(st_.stackDepth - 1), slot(operand_slot::Below), l))
       return fail(exec_error::Allocation);
     const int16_t p = static_cast<int16_t>(st_.stackDepth - 1);
-    Result out;
     if (!scalarOperation(op, l, r, out)) {
       putScalarResult(an_, p, out);
       return fail(exec_error::Incompatible);

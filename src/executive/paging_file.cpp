@@ -2,6 +2,9 @@
 
 #include "executive/executive_io.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zv {
 
 namespace {
@@ -29,21 +32,13 @@ int16_t headerWord(const Instruction& ins, int i) {
   }
 }
 
-void setHeaderWord(Instruction& ins, int i, int16_t w) {
-  switch (i) {
-    case 0: ins.wordCount = w; break;
-    case 1: ins.firstLine = w; break;
-    case 2: ins.lastLine = w; break;
-    default: ins.words.at(static_cast<size_t>(i - kInstructionHeaderWords)) = w;
-  }
-}
-
 bool sane(const Instruction& ins) { return ins.wordCount >= 0 && ins.wordCount <= kMaxInstructionWords; }
 
 }  // namespace
 
 DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
   records_.clear();
+  held_.clear();
   changed_.clear();
   stored_ = 0;
   dataHeld_ = kFirstDataRecord;
@@ -60,8 +55,13 @@ DirectAccessResult PagingFile::close() {
 }
 
 SpoolWords& PagingFile::record(int64_t k) {
-  auto [it, inserted] = records_.try_emplace(k);
-  return it->second;
+  const auto at = static_cast<size_t>(std::max<int64_t>(k, 0));
+  if (at >= records_.size()) {
+    records_.resize(at + 1, SpoolWords{});
+    held_.resize(at + 1, 0);
+  }
+  held_[at] = 1;
+  return records_[at];
 }
 
 int16_t& PagingFile::entryRecord(int16_t k) {
@@ -92,6 +92,7 @@ bool PagingFile::writeBack() {
 bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line) {
   if (k == 0) {
     records_.clear();
+    held_.clear();
     changed_.clear();
     stored_ = 0;
     dataHeld_ = kFirstDataRecord;
@@ -162,22 +163,37 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
     io.reportTranslationError(22, ins.firstLine, 0, "", "");
     return false;
   };
-  if (k < 0 || k > stored_) return refuse();
-  int64_t rec = entryRecord(k);
-  int16_t position = entryPosition(k);
-  if (rec < kFirstDataRecord || position < 1 || position > kWordsPerRecord || !records_.contains(rec)) return refuse();
-  const int16_t count = wordAt(rec, position);
+  // This runs for every instruction of a running program: each record is looked up once, and
+  // `ins` is written only when the whole instruction is held.
+  if (k < 1 || k > stored_) return refuse();
+  const SpoolWords* index = heldRecord((k - 1) / kPagingEntriesPerRecord + 1);
+  if (index == nullptr) return refuse();
+  const auto entry = static_cast<size_t>(2 * ((k - 1) % kPagingEntriesPerRecord));
+  const int64_t first = (*index)[entry];
+  const int16_t position = (*index)[entry + 1];
+  if (first < kFirstDataRecord || position < 1 || position > kWordsPerRecord) return refuse();
+  const SpoolWords* held = heldRecord(first);
+  if (held == nullptr) return refuse();
+  const int16_t count = (*held)[static_cast<size_t>(position - 1)];
   if (count < 0 || count > kMaxInstructionWords) return refuse();
-  Instruction fetched;
-  for (int i = 0; i < count + kInstructionHeaderWords; ++i) {
-    if (!records_.contains(rec)) return refuse();
-    setHeaderWord(fetched, i, wordAt(rec, position));
-    if (++position > kWordsPerRecord) {
-      ++rec;
-      position = 1;
-    }
-  }
-  ins = fetched;
+  const int total = count + kInstructionHeaderWords;
+  // The header and up to 100 words span at most three consecutive records.
+  std::array<const SpoolWords*, 3> spans{held};
+  const int64_t last = first + (position - 1 + total - 1) / kWordsPerRecord;
+  for (int64_t r = first + 1; r <= last; ++r)
+    if ((spans[static_cast<size_t>(r - first)] = heldRecord(r)) == nullptr) return refuse();
+  const auto word = [&](int i) {
+    const int at = position - 1 + i;
+    return (*spans[static_cast<size_t>(at / kWordsPerRecord)])[static_cast<size_t>(at % kWordsPerRecord)];
+  };
+  const int16_t before = ins.wordCount;
+  ins.wordCount = count;
+  ins.firstLine = word(1);
+  ins.lastLine = word(2);
+  for (int i = 0; i < count; ++i) ins.words[static_cast<size_t>(i)] = word(kInstructionHeaderWords + i);
+  // No word of a longer instruction fetched before stays behind this one.
+  if (before > count && before <= kMaxInstructionWords)
+    std::fill(ins.words.begin() + count, ins.words.begin() + before, int16_t{0});
   return true;
 }
 

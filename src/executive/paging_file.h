@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "executive/instruction.h"
 #include "executive/spool_file.h"
@@ -49,7 +50,17 @@ class PagingFile {
 
   DirectAccessFile file_;
   int16_t stored_ = 0;
-  std::map<int64_t, SpoolWords> records_;  // every record of the file; changed ones reach it at a flush
+  // Record k held in memory, or null when it was never written.
+  const SpoolWords* heldRecord(int64_t k) const {
+    return k >= 1 && k < static_cast<int64_t>(held_.size()) && held_[static_cast<size_t>(k)] != 0
+               ? &records_[static_cast<size_t>(k)]
+               : nullptr;
+  }
+
+  // Every record of the file by its number (changed ones reach the file at a flush), and which
+  // of them are held: a fetch finds a record without a search.
+  std::vector<SpoolWords> records_;
+  std::vector<char> held_;
   std::map<int64_t, bool> changed_;        // records changed since they were written
   int64_t dataHeld_ = 6;                   // data record of the next free position
   int16_t nextPosition_ = 1;               // next free word position in it, 1..64
