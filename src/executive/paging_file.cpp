@@ -40,6 +40,7 @@ DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
   records_.clear();
   held_.clear();
   changed_.clear();
+  decoded_.clear();
   stored_ = 0;
   dataHeld_ = kFirstDataRecord;
   nextPosition_ = 1;
@@ -90,6 +91,7 @@ bool PagingFile::writeBack() {
 }
 
 bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line) {
+  decoded_.clear();
   if (k == 0) {
     records_.clear();
     held_.clear();
@@ -163,9 +165,14 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
     io.reportTranslationError(22, ins.firstLine, 0, "", "");
     return false;
   };
-  // This runs for every instruction of a running program: each record is looked up once, and
-  // `ins` is written only when the whole instruction is held.
   if (k < 1 || k > stored_) return refuse();
+  // An instruction fetched before is taken as it was decoded then (any store forgets them all).
+  if (decoded_.size() <= static_cast<size_t>(k)) decoded_.resize(static_cast<size_t>(stored_) + 1);
+  if (const std::optional<Instruction>& held = decoded_[static_cast<size_t>(k)]) {
+    ins = *held;
+    return true;
+  }
+  // Decoded from the records; `ins` is written only when the whole instruction is held.
   const SpoolWords* index = heldRecord((k - 1) / kPagingEntriesPerRecord + 1);
   if (index == nullptr) return refuse();
   const auto entry = static_cast<size_t>(2 * ((k - 1) % kPagingEntriesPerRecord));
@@ -182,18 +189,31 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
   const int64_t last = first + (position - 1 + total - 1) / kWordsPerRecord;
   for (int64_t r = first + 1; r <= last; ++r)
     if ((spans[static_cast<size_t>(r - first)] = heldRecord(r)) == nullptr) return refuse();
-  const auto word = [&](int i) {
-    const int at = position - 1 + i;
-    return (*spans[static_cast<size_t>(at / kWordsPerRecord)])[static_cast<size_t>(at % kWordsPerRecord)];
+  // The words run on from record to record: each record's part is copied in one piece.
+  size_t offset = static_cast<size_t>(position - 1);
+  size_t part = 0;
+  const auto take = [&](int16_t* to, size_t n) {
+    constexpr auto kWords = static_cast<size_t>(kWordsPerRecord);
+    while (n > 0) {
+      const size_t chunk = std::min(n, kWords - offset);
+      std::copy_n(spans[part]->data() + offset, chunk, to);
+      to += chunk;
+      n -= chunk;
+      offset += chunk;
+      if (offset == kWords) {
+        offset = 0;
+        ++part;
+      }
+    }
   };
-  const int16_t before = ins.wordCount;
-  ins.wordCount = count;
-  ins.firstLine = word(1);
-  ins.lastLine = word(2);
-  for (int i = 0; i < count; ++i) ins.words[static_cast<size_t>(i)] = word(kInstructionHeaderWords + i);
-  // No word of a longer instruction fetched before stays behind this one.
-  if (before > count && before <= kMaxInstructionWords)
-    std::fill(ins.words.begin() + count, ins.words.begin() + before, int16_t{0});
+  std::array<int16_t, kInstructionHeaderWords> header{};
+  take(header.data(), header.size());
+  Instruction& decoded = decoded_[static_cast<size_t>(k)].emplace();
+  decoded.wordCount = count;
+  decoded.firstLine = header[1];
+  decoded.lastLine = header[2];
+  take(decoded.words.data(), static_cast<size_t>(count));
+  ins = decoded;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "executive/instruction.h"
@@ -61,6 +62,9 @@ class PagingFile {
   // of them are held: a fetch finds a record without a search.
   std::vector<SpoolWords> records_;
   std::vector<char> held_;
+  // The instructions fetched since the last store, by number, as they were decoded: a running
+  // program fetches each of them again and again.
+  std::vector<std::optional<Instruction>> decoded_;
   std::map<int64_t, bool> changed_;        // records changed since they were written
   int64_t dataHeld_ = 6;                   // data record of the next free position
   int16_t nextPosition_ = 1;               // next free word position in it, 1..64

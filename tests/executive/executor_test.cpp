@@ -195,6 +195,10 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
       {"3", loop_code::Jump, 30, 0},         {"-2", loop_code::Jump, 10, 0},
       {"0.0", loop_code::Jump, 20, 0},       {"A A *", loop_code::Jump, 30, 0},
       {"Q", loop_code::InstructionEnded, 5, 5}, {"NAN", loop_code::InstructionEnded, 5, 5},
+      // the condition computed from two scalars, as a loop's IF has it
+      {"2 3 -", loop_code::Jump, 10, 0},     {"2.5 2.5 -", loop_code::Jump, 20, 0},
+      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, 5},
+      {"1 0 /", loop_code::InstructionEnded, 5, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
