@@ -64,6 +64,24 @@ TEST_F(Executor, StoreWithAFullPoolNeverSharesTheSourceBlock) {
   EXPECT_EQ(values(a), (std::vector<double>{5, 6, 7, 8}));
 }
 
+TEST_F(Executor, StoreWithoutStorageLeavesTheDestinationAsItWas) {
+  // B takes more than half the pool: while it is pinned as the source there is no room for a copy.
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t b = matrix("B", 50, 60, std::vector<double>(3000, 1.5));
+  const DirectoryRecord before = record(a);
+  EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(record(a).rows, before.rows);
+  EXPECT_EQ(record(a).cols, before.cols);
+  EXPECT_EQ(record(a).size, before.size);
+  EXPECT_EQ(record(a).dateStamp, before.dateStamp);
+  if (record(a).poolIndex == 0) {  // written to its file to make room: its values come back from there
+    ASSERT_EQ(run("A = A"), loop_code::InstructionEnded);
+  }
+  EXPECT_EQ(values(a), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(record(b).pinned, 0);
+}
+
 TEST_F(Executor, StoreOfATemporaryTakesItsValuesOverWithTheirForm) {
   matrix("A", 2, 2, {1, 3, 2, 4});
   const int16_t s = newMatrix("S");
