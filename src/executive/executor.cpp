@@ -204,15 +204,13 @@ class Executor {
     const int16_t next = at + 5 <= count_ ? words_[at + 4] : int16_t{0};
     const int16_t target = at + 6 <= count_ ? words_[at + 5] : int16_t{0};
     Operand l, r;
-    OperandDescriptor left, right;
-    if (!resolveScalar(an_, b, right, r) || !resolveScalar(an_, a, left, l)) return load();
+    if (!resolveScalar(an_, b, slot(operand_slot::Top), r) || !resolveScalar(an_, a, slot(operand_slot::Below), l))
+      return load();
     Result out;
     const bool ok = scalarOperation(op, l, r, out);
 
     // a's entry at `depth` receives the result's code below.
     ex_.operandStack[static_cast<size_t>(depth) + 1] = b;
-    slot(operand_slot::Top) = right;
-    slot(operand_slot::Below) = left;
     const auto p = static_cast<int16_t>(depth + 1);
     putScalarResult(an_, p, out);
     ex_.wordPointer = static_cast<int16_t>(at + 4);

@@ -155,7 +155,7 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
   return true;
 }
 
-bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
+bool PagingFile::decodeInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
   if (k == 0) {
     if (writeBack()) return true;
     io.reportTranslationError(22, ins.firstLine, 0, "", "");
@@ -166,12 +166,7 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
     return false;
   };
   if (k < 1 || k > stored_) return refuse();
-  // An instruction fetched before is taken as it was decoded then (any store forgets them all).
   if (decoded_.size() <= static_cast<size_t>(k)) decoded_.resize(static_cast<size_t>(stored_) + 1);
-  if (const std::optional<Instruction>& held = decoded_[static_cast<size_t>(k)]) {
-    ins = *held;
-    return true;
-  }
   // Decoded from the records; `ins` is written only when the whole instruction is held.
   const SpoolWords* index = heldRecord((k - 1) / kPagingEntriesPerRecord + 1);
   if (index == nullptr) return refuse();
