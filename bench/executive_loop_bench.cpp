@@ -16,6 +16,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "executive/analysis.h"
 #include "executive/analysis_steps.h"
 #include "executive/executor.h"
@@ -109,7 +111,8 @@ void executorLoop(benchmark::State& state) {
 // the Analysis accepted at RUN (space) and run to its end by the main menu's Analysis.
 void analysisRun(benchmark::State& state) {
   using namespace zv;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zebvora-loop-bench";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zebvora-loop-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "ABC.CMD") << "      I = 0\n"
