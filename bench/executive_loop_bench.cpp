@@ -1,8 +1,10 @@
 // The command language's loop speed: one million iterations of
-//     1: I = I + 1     2: S = S + 0.5     3: IF (I - 1000000) 1, 4, 4
-// through the real executor (instructions built by hand, the jump taken as the Analysis loop
-// takes it), beside the same loop in the Octave interpreter (octave-cli) when it is installed.
-// After the runs a line gives each one's cost per iteration and the ratio.
+//     10: I = I + 1     S = S + 0.5     IF (I - N) 10, 20, 20
+// "analysis-run": a command file run as the user runs it (the Analysis accepted at RUN, the
+// program translated into the instruction file, every instruction fetched from it by the Analysis
+// loop and run by the executor); "executor": the same three instructions built by hand and run
+// by the executor alone; beside them the same loop in the Octave interpreter (octave-cli) when
+// it is installed. After the runs a line gives each one's cost per iteration and the ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +12,20 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "executive/analysis.h"
+#include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
 #include "executive/pool_scalars.h"
+#include "executive/symbol_tables.h"
 #include "platform/memory_console.h"
+#include "shell/start_up.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -99,6 +107,38 @@ void executorLoop(benchmark::State& state) {
     state.SkipWithError("the loop did not compute I = 1000000, S = 500000");
 }
 
+// The loop as a program: problem ABC started in a directory of its own with the command file,
+// the Analysis accepted at RUN (space) and run to its end by the main menu's Analysis.
+void analysisRun(benchmark::State& state) {
+  using namespace zv;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zebvora-loop-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "ABC.CMD") << "      I = 0\n"
+                                    "      S = 0.0\n"
+                                    "      N = 1000 * 1000\n"
+                                    "10:   I = I + 1\n"
+                                    "      S = S + 0.5\n"
+                                    "      IF(I - N) 10, 20, 20\n"
+                                    "20:   CONTINUE\n";
+  MemoryConsole console;
+  Workbench wb(console, dir);
+  console.type("ABC\r");
+  startUp(wb);
+  for (auto _ : state) {
+    console.type(" ");
+    analysisModule(wb);
+  }
+  const int16_t i = findScalar(wb, makeName("I"));
+  const int16_t s = findScalar(wb, makeName("S"));
+  const StoreState& st = wb.store.state;
+  if (i <= 0 || s <= 0 || readPoolInteger(wb.store.pool, scalarPosition(st.baseB, i)) != kIterations ||
+      readPoolReal(wb.store.pool, scalarPosition(st.baseB, s)) != 0.5 * kIterations)
+    state.SkipWithError("the program did not compute I = 1000000, S = 500000");
+  std::filesystem::remove_all(dir);
+}
+
 // Octave times its own loop (tic/toc), so its start-up is not counted.
 void octaveLoop(benchmark::State& state) {
   const std::string command =
@@ -134,9 +174,11 @@ class PerIterationReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-44s %14s\n", "loop of 3 statements, 10^6 iterations", "ns/iteration");
     for (const auto& [name, ns] : ns_) std::printf("%-44s %14.1f\n", name.c_str(), ns);
-    double executor = 0.0, octave = 0.0;
-    for (const auto& [name, ns] : ns_) (name.find("octave") != std::string::npos ? octave : executor) = ns;
-    if (executor > 0.0 && octave > 0.0) std::printf("%-44s %14.1f\n", "ratio octave-cli / executor", octave / executor);
+    const auto octave = ns_.find("octave-cli");
+    if (octave == ns_.end()) return;
+    for (const auto& [name, ns] : ns_)
+      if (name != octave->first && ns > 0.0)
+        std::printf("%-44s %14.1f\n", ("ratio octave-cli / " + name).c_str(), octave->second / ns);
   }
 
  private:
@@ -146,6 +188,7 @@ class PerIterationReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("analysis-run", analysisRun)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("executor", executorLoop)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("octave-cli", octaveLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

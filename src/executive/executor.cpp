@@ -189,35 +189,67 @@ class Executor {
   }
 
   // "load a, load b, operator" with two scalars, the commonest run of words in a loop, in one
-  // step that leaves the stack, the slots and the word pointer as the three words would.
+  // step that leaves the stack, the slots and the word pointer as the three words would; a store
+  // of the result into a scalar variable, or an IF on it, that follows is taken in the same step.
+  // The words and the state are read before anything is written: words, stack entries and types
+  // are all 16-bit, and every write of one would make the others be read again.
   Outcome loadOrScalarOperation() {
     const int16_t at = ex_.wordPointer;  // the first load; words_[at - 1]
-    if (at + 4 <= count_ && words_[at + 1] == op::Load && words_[at + 3] >= op::Add && words_[at + 3] <= op::Power &&
-        st_.stackDepth + 2 <= kOperandStackLimit && !isMatrixCode(words_[at]) && !isMatrixCode(words_[at + 2])) {
-      ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = words_[at];
-      ex_.operandStack.at(static_cast<size_t>(st_.stackDepth + 1)) = words_[at + 2];
-      st_.stackDepth = static_cast<int16_t>(st_.stackDepth + 2);
-      ex_.wordPointer = static_cast<int16_t>(at + 4);
-      const Outcome o = twoScalars(words_[at + 3]);
-      // A store of the result into a scalar variable follows as a rule: the value goes straight over.
-      if (o.error == 0 && at + 6 <= count_ && words_[at + 4] == op::Store && words_[at + 5] > kScalarBase &&
-          words_[at + 5] <= kScalarBase + kNamedScalars) {
-        ex_.wordPointer = static_cast<int16_t>(at + 6);
-        storeResultInto(static_cast<int16_t>(words_[at + 5] - kScalarBase));
-      }
-      return o;
+    const int16_t depth = st_.stackDepth;
+    if (at + 4 > count_ || depth + 2 > kOperandStackLimit) return load();
+    const int16_t a = words_[at];
+    const int16_t b = words_[at + 2];
+    const int16_t op = words_[at + 3];
+    if (words_[at + 1] != op::Load || op < op::Add || op > op::Power) return load();
+    const int16_t next = at + 5 <= count_ ? words_[at + 4] : int16_t{0};
+    const int16_t target = at + 6 <= count_ ? words_[at + 5] : int16_t{0};
+    Operand l, r;
+    if (!resolveScalar(an_, b, slot(operand_slot::Top), r) || !resolveScalar(an_, a, slot(operand_slot::Below), l))
+      return load();
+    Result out;
+    const bool ok = scalarOperation(op, l, r, out);
+
+    // a's entry at `depth` receives the result's code below.
+    ex_.operandStack[static_cast<size_t>(depth) + 1] = b;
+    const auto p = static_cast<int16_t>(depth + 1);
+    putScalarResult(an_, p, out);
+    ex_.wordPointer = static_cast<int16_t>(at + 4);
+    if (!ok) {
+      st_.stackDepth = static_cast<int16_t>(depth + 2);
+      return fail(exec_error::Incompatible);
     }
-    return load();
+    st_.stackDepth = p;
+    if (next == op::Store && target > kScalarBase && target <= kScalarBase + kNamedScalars) {
+      ex_.wordPointer = static_cast<int16_t>(at + 6);
+      storeResultInto(static_cast<int16_t>(target - kScalarBase), out);
+    } else if (next == 300 + kw::If && p == 1 && at + 8 <= count_) {
+      // IF reads stack entry 1, which is this result.
+      slot(operand_slot::Top) = slot(operand_slot::Result);
+      ex_.wordPointer = static_cast<int16_t>(at + 5);
+      const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
+      if (std::isnan(value)) return fail(exec_error::IfCondition);
+      const int16_t negative = words_[at + 5];
+      const int16_t zero = words_[at + 6];
+      const int16_t positive = words_[at + 7];
+      ex_.wordPointer = static_cast<int16_t>(at + 8);
+      k_ = value < 0.0 ? negative : (value == 0.0 ? zero : positive);
+      return code(loop_code::Jump);
+    }
+    return kNext;
   }
 
-  // The scalar temporary just made (slot 3) stored into variable `index`, as a store resolving it
-  // into slot 1 would.
-  void storeResultInto(int16_t index) {
-    const OperandDescriptor& result = slot(operand_slot::Result);
-    slot(operand_slot::Top) = result;
+  // The scalar temporary just made (slot 3, holding `value`) stored into variable `index`, as a
+  // store resolving it into slot 1 would. The value is written from the register, not read back
+  // from the element just written.
+  void storeResultInto(int16_t index, const Result& value) {
+    const int16_t entry = static_cast<int16_t>(kNamedScalars + st_.stackDepth);
+    slot(operand_slot::Top) = {scalarPosition(st_.baseB, entry), operand_kind::Scalar, value.type, entry};
     const int32_t position = scalarPosition(st_.baseB, index);
-    std::memcpy(wb_.store.pool.ptr(position), wb_.store.pool.ptr(result.operandPoolIndex), sizeof(double));
-    wb_.scalars.typeOf(index) = result.operandType;
+    if (value.type == operand_type::Real)
+      writePoolReal(wb_.store.pool, position, value.real);
+    else
+      writePoolInteger(wb_.store.pool, position, value.integer);
+    wb_.scalars.typeOf(index) = value.type;
   }
 
   Outcome twoOperands(int16_t op) {
@@ -247,12 +279,15 @@ class Executor {
 
   // Both operands scalars: no shapes, no storage, no pins.
   Outcome twoScalars(int16_t op) {
+    Result out;
+    return twoScalars(op, out);
+  }
+  Outcome twoScalars(int16_t op, Result& out) {
     Operand r, l;
     if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), r) ||
         !resolveScalar(an_, stackEntry(st_.stackDepth - 1), slot(operand_slot::Below), l))
       return fail(exec_error::Allocation);
     const int16_t p = static_cast<int16_t>(st_.stackDepth - 1);
-    Result out;
     if (!scalarOperation(op, l, r, out)) {
       putScalarResult(an_, p, out);
       return fail(exec_error::Incompatible);

@@ -2,6 +2,9 @@
 
 #include "executive/executive_io.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zv {
 
 namespace {
@@ -29,23 +32,15 @@ int16_t headerWord(const Instruction& ins, int i) {
   }
 }
 
-void setHeaderWord(Instruction& ins, int i, int16_t w) {
-  switch (i) {
-    case 0: ins.wordCount = w; break;
-    case 1: ins.firstLine = w; break;
-    case 2: ins.lastLine = w; break;
-    default: ins.words.at(static_cast<size_t>(i - kInstructionHeaderWords)) = w;
-  }
-}
-
 bool sane(const Instruction& ins) { return ins.wordCount >= 0 && ins.wordCount <= kMaxInstructionWords; }
 
 }  // namespace
 
 DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
-  decoded_.clear();
   records_.clear();
+  held_.clear();
   changed_.clear();
+  decoded_.clear();
   stored_ = 0;
   dataHeld_ = kFirstDataRecord;
   nextPosition_ = 1;
@@ -61,8 +56,13 @@ DirectAccessResult PagingFile::close() {
 }
 
 SpoolWords& PagingFile::record(int64_t k) {
-  auto [it, inserted] = records_.try_emplace(k);
-  return it->second;
+  const auto at = static_cast<size_t>(std::max<int64_t>(k, 0));
+  if (at >= records_.size()) {
+    records_.resize(at + 1, SpoolWords{});
+    held_.resize(at + 1, 0);
+  }
+  held_[at] = 1;
+  return records_[at];
 }
 
 int16_t& PagingFile::entryRecord(int16_t k) {
@@ -91,9 +91,10 @@ bool PagingFile::writeBack() {
 }
 
 bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line) {
-  decoded_.clear();  // a stored instruction changes what a fetch decodes
+  decoded_.clear();
   if (k == 0) {
     records_.clear();
+    held_.clear();
     changed_.clear();
     stored_ = 0;
     dataHeld_ = kFirstDataRecord;
@@ -154,7 +155,7 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
   return true;
 }
 
-bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
+bool PagingFile::decodeInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
   if (k == 0) {
     if (writeBack()) return true;
     io.reportTranslationError(22, ins.firstLine, 0, "", "");
@@ -164,29 +165,50 @@ bool PagingFile::fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) 
     io.reportTranslationError(22, ins.firstLine, 0, "", "");
     return false;
   };
-  if (k < 0 || k > stored_) return refuse();
-  const auto at = static_cast<size_t>(k - 1);
-  if (at < decoded_.size() && decoded_[at]) {
-    ins = *decoded_[at];
-    return true;
-  }
-  int64_t rec = entryRecord(k);
-  int16_t position = entryPosition(k);
-  if (rec < kFirstDataRecord || position < 1 || position > kWordsPerRecord || !records_.contains(rec)) return refuse();
-  const int16_t count = wordAt(rec, position);
+  if (k < 1 || k > stored_) return refuse();
+  if (decoded_.size() <= static_cast<size_t>(k)) decoded_.resize(static_cast<size_t>(stored_) + 1);
+  // Decoded from the records; `ins` is written only when the whole instruction is held.
+  const SpoolWords* index = heldRecord((k - 1) / kPagingEntriesPerRecord + 1);
+  if (index == nullptr) return refuse();
+  const auto entry = static_cast<size_t>(2 * ((k - 1) % kPagingEntriesPerRecord));
+  const int64_t first = (*index)[entry];
+  const int16_t position = (*index)[entry + 1];
+  if (first < kFirstDataRecord || position < 1 || position > kWordsPerRecord) return refuse();
+  const SpoolWords* held = heldRecord(first);
+  if (held == nullptr) return refuse();
+  const int16_t count = (*held)[static_cast<size_t>(position - 1)];
   if (count < 0 || count > kMaxInstructionWords) return refuse();
-  Instruction fetched;
-  for (int i = 0; i < count + kInstructionHeaderWords; ++i) {
-    if (!records_.contains(rec)) return refuse();
-    setHeaderWord(fetched, i, wordAt(rec, position));
-    if (++position > kWordsPerRecord) {
-      ++rec;
-      position = 1;
+  const int total = count + kInstructionHeaderWords;
+  // The header and up to 100 words span at most three consecutive records.
+  std::array<const SpoolWords*, 3> spans{held};
+  const int64_t last = first + (position - 1 + total - 1) / kWordsPerRecord;
+  for (int64_t r = first + 1; r <= last; ++r)
+    if ((spans[static_cast<size_t>(r - first)] = heldRecord(r)) == nullptr) return refuse();
+  // The words run on from record to record: each record's part is copied in one piece.
+  size_t offset = static_cast<size_t>(position - 1);
+  size_t part = 0;
+  const auto take = [&](int16_t* to, size_t n) {
+    constexpr auto kWords = static_cast<size_t>(kWordsPerRecord);
+    while (n > 0) {
+      const size_t chunk = std::min(n, kWords - offset);
+      std::copy_n(spans[part]->data() + offset, chunk, to);
+      to += chunk;
+      n -= chunk;
+      offset += chunk;
+      if (offset == kWords) {
+        offset = 0;
+        ++part;
+      }
     }
-  }
-  if (decoded_.size() <= at) decoded_.resize(at + 1);
-  decoded_[at] = fetched;
-  ins = fetched;
+  };
+  std::array<int16_t, kInstructionHeaderWords> header{};
+  take(header.data(), header.size());
+  Instruction& decoded = decoded_[static_cast<size_t>(k)].emplace();
+  decoded.wordCount = count;
+  decoded.firstLine = header[1];
+  decoded.lastLine = header[2];
+  take(decoded.words.data(), static_cast<size_t>(count));
+  ins = decoded;
   return true;
 }
 

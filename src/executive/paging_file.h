@@ -35,11 +35,23 @@ class PagingFile {
   bool storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line);
   // k > 0: instruction k into `ins`; k = 0: the held records written back. A k below 0 or above
   // the number stored, an entry never stored, or a damaged word count: message 22, false.
-  bool fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io);
+  bool fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
+    // An instruction fetched before is taken as it was decoded then (any store forgets them all):
+    // a running program fetches the same instructions again and again.
+    if (k >= 1 && k < static_cast<int16_t>(decoded_.size()) && k <= stored_) {
+      if (const std::optional<Instruction>& held = decoded_[static_cast<size_t>(k)]) {
+        ins = *held;
+        return true;
+      }
+    }
+    return decodeInstruction(k, ins, io);
+  }
 
   int16_t instructionsStored() const { return stored_; }
 
  private:
+  // fetchInstruction for an instruction not decoded since the last store, and for k = 0.
+  bool decodeInstruction(int16_t k, Instruction& ins, ExecutiveIo& io);
   // Record k as held in memory (every record is); a record never written reads as zeros.
   SpoolWords& record(int64_t k);
   int16_t& wordAt(int64_t rec, int16_t position) { return record(rec)[static_cast<size_t>(position - 1)]; }
@@ -51,13 +63,22 @@ class PagingFile {
 
   DirectAccessFile file_;
   int16_t stored_ = 0;
-  std::map<int64_t, SpoolWords> records_;  // every record of the file; changed ones reach it at a flush
+  // Record k held in memory, or null when it was never written.
+  const SpoolWords* heldRecord(int64_t k) const {
+    return k >= 1 && k < static_cast<int64_t>(held_.size()) && held_[static_cast<size_t>(k)] != 0
+               ? &records_[static_cast<size_t>(k)]
+               : nullptr;
+  }
+
+  // Every record of the file by its number (changed ones reach the file at a flush), and which
+  // of them are held: a fetch finds a record without a search.
+  std::vector<SpoolWords> records_;
+  std::vector<char> held_;
+  // The instructions fetched since the last store, by number, as they were decoded.
+  std::vector<std::optional<Instruction>> decoded_;
   std::map<int64_t, bool> changed_;        // records changed since they were written
   int64_t dataHeld_ = 6;                   // data record of the next free position
   int16_t nextPosition_ = 1;               // next free word position in it, 1..64
-  // Each instruction as its last fetch decoded it (index k - 1): a program's loops fetch the same
-  // few instructions again and again. Any store forgets them all.
-  std::vector<std::optional<Instruction>> decoded_;
 };
 
 }  // namespace zv

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
 #include "executive/pool_scalars.h"
 #include "executor_fixture.h"
+#include "executive/symbol_tables.h"
+#include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 
 namespace zv {
@@ -57,6 +62,24 @@ TEST_F(Executor, StoreWithAFullPoolNeverSharesTheSourceBlock) {
   EXPECT_NE(record(a).poolIndex, record(b).poolIndex);
   t.wb.store.pool.at(record(b).poolIndex) = 99.0;
   EXPECT_EQ(values(a), (std::vector<double>{5, 6, 7, 8}));
+}
+
+TEST_F(Executor, StoreWithoutStorageLeavesTheDestinationAsItWas) {
+  // B takes more than half the pool: while it is pinned as the source there is no room for a copy.
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t b = matrix("B", 50, 60, std::vector<double>(3000, 1.5));
+  const DirectoryRecord before = record(a);
+  EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(record(a).rows, before.rows);
+  EXPECT_EQ(record(a).cols, before.cols);
+  EXPECT_EQ(record(a).size, before.size);
+  EXPECT_EQ(record(a).dateStamp, before.dateStamp);
+  if (record(a).poolIndex == 0) {  // written to its file to make room: its values come back from there
+    ASSERT_EQ(run("A = A"), loop_code::InstructionEnded);
+  }
+  EXPECT_EQ(values(a), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(record(b).pinned, 0);
 }
 
 TEST_F(Executor, StoreOfATemporaryTakesItsValuesOverWithTheirForm) {
@@ -190,6 +213,10 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
       {"3", loop_code::Jump, 30, 0},         {"-2", loop_code::Jump, 10, 0},
       {"0.0", loop_code::Jump, 20, 0},       {"A A *", loop_code::Jump, 30, 0},
       {"Q", loop_code::InstructionEnded, 5, 5}, {"NAN", loop_code::InstructionEnded, 5, 5},
+      // the condition computed from two scalars, as a loop's IF has it
+      {"2 3 -", loop_code::Jump, 10, 0},     {"2.5 2.5 -", loop_code::Jump, 20, 0},
+      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, 5},
+      {"1 0 /", loop_code::InstructionEnded, 5, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
@@ -322,6 +349,92 @@ TEST_F(Executor, ScalarLoopRunsToItsEnd) {
   EXPECT_EQ(scalarValue("I").integer, 10);
   EXPECT_EQ(scalarValue("S").real, 5.0);
   EXPECT_TRUE(io.executionErrors.empty());
+}
+
+// A command file run as the user runs it: the Analysis accepted at RUN, translated, executed by
+// the Analysis loop; the values are read from the scalars and matrices it leaves.
+TEST(RunProgram, CommandFileLeavesItsValuesAndAnErrorEndsOnlyItsInstruction) {
+  test::TestBench t;
+  t.dir.write("ABC.CMD",
+              "      I = 0\n"
+              "      S = 0.0\n"
+              "10:   I = I + 1\n"
+              "      S = S + 0.5\n"
+              "      IF(I - 10) 10, 20, 20\n"
+              "20:   Q = 7 / 2\n"
+              "      R = -7 / 2\n"
+              "      H = 7.0 / 2\n"
+              "      M = MOD(-7, 2)\n"
+              "      G = SIGN(3, -0.5)\n"
+              "      T = A'\n"
+              "      P = A * T\n"
+              "      E = P(1, 2) + A(2, 1)\n"
+              "      X = MAX(1, 2.5, A)\n"
+              "      N = MAX(1, 2)\n"
+              "      Y = SQRT(4)\n"
+              "      Z = SQRT(4.0)\n"
+              "      C = 2 - A\n"
+              "      GOTO 30\n"
+              "      Z = 99\n"
+              "30:   D = (A + A) * T\n"
+              "      W = A ^ 0.5\n"
+              "      PRINT Z\n");
+  test::startProblem(t);
+  test::addMatrix(t, "A", 2, 2, {1, 3, 2, 4});  // [1 2; 3 4]
+  ASSERT_EQ(t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
+  t.console.keys(" ");  // RUN, as the selection offers it
+  analysisModule(t.wb);
+
+  struct Value {
+    const char* name;
+    int16_t type;
+    double value;
+  };
+  const Value scalars[] = {
+      {"I", operand_type::Integer, 10}, {"S", operand_type::Real, 5.0},   {"Q", operand_type::Integer, 3},
+      {"R", operand_type::Integer, -3}, {"H", operand_type::Real, 3.5},   {"M", operand_type::Integer, -1},
+      {"G", operand_type::Real, -3.0},  {"E", operand_type::Real, 14.0},  {"X", operand_type::Real, 4.0},
+      {"N", operand_type::Integer, 2},  {"Z", operand_type::Real, 2.0},
+  };
+  for (const Value& v : scalars) {
+    SCOPED_TRACE(v.name);
+    const int16_t k = findScalar(t.wb, makeName(v.name));
+    ASSERT_GT(k, 0);
+    ASSERT_EQ(t.wb.scalars.typeOf(k), v.type);
+    const int32_t position = scalarPosition(t.wb.store.state.baseB, k);
+    EXPECT_EQ(v.type == operand_type::Integer ? readPoolInteger(t.wb.store.pool, position)
+                                               : readPoolReal(t.wb.store.pool, position),
+              v.value);
+  }
+  // SQRT of an integer is refused: Y was never stored, and the program went on.
+  const int16_t y = findScalar(t.wb, makeName("Y"));
+  EXPECT_TRUE(y == 0 || t.wb.scalars.typeOf(y) == 0);
+
+  const auto matrixValues = [&t](const char* name) {
+    const int16_t slot = findMatrix(t.wb.store.directory, t.wb.store.state.matrixCount, makeName(name));
+    EXPECT_GT(slot, 0) << name;
+    if (slot <= 0) return std::vector<double>{};
+    const DirectoryRecord& r = t.wb.store.directory.record(slot);
+    EXPECT_NE(r.poolIndex, 0) << name;  // a small problem's results stay in memory
+    if (r.poolIndex == 0) return std::vector<double>{};
+    const double* p = t.wb.store.pool.ptr(r.poolIndex);
+    return std::vector<double>(p, p + r.size);
+  };
+  EXPECT_EQ(matrixValues("T"), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(matrixValues("P"), (std::vector<double>{5, 11, 11, 25}));
+  EXPECT_EQ(matrixValues("C"), (std::vector<double>{1, -1, 0, -2}));
+  EXPECT_EQ(matrixValues("D"), (std::vector<double>{10, 22, 22, 50}));
+  EXPECT_EQ(matrixValues("W"), (std::vector<double>{1, std::sqrt(3.0), std::sqrt(2.0), 2}));
+
+  bool printed = false;
+  for (const auto& screen : t.console.screensAtSleeps())
+    printed = printed || MemoryConsole::rowOf(screen, 21).substr(0, 25) == "Z        =   2.000000E+00";
+  EXPECT_TRUE(printed);
+
+  const std::string log = t.dir.read("VORA.LOG");
+  EXPECT_NE(log.find("INCOMPATABLE OPERATION REQUESTED"), std::string::npos) << log;
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(t.dir.exists("ABC.INS"));
 }
 
 }  // namespace

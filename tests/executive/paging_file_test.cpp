@@ -79,6 +79,29 @@ TEST(PagingFile, OverwriteInPlaceKeepsTheOtherInstructions) {
   EXPECT_EQ(b.wordOnFile(2, 2), 736 % 64 + 1);
 }
 
+TEST(PagingFile, FetchedInstructionsFollowEveryStore) {
+  PagingBench b;
+  // Instruction 1 fills positions 1..63 of record 6; instruction 2 (103 words) runs from position
+  // 64 through record 7 into record 8.
+  ASSERT_TRUE(b.paging.storeInstruction(1, instructionOf(60, 1, 1), b.io, 1));
+  ASSERT_TRUE(b.paging.storeInstruction(2, instructionOf(100, 2, 1000), b.io, 2));
+  Instruction back;
+  for (int round = 0; round < 2; ++round) {  // decoded, then as decoded before
+    ASSERT_TRUE(b.paging.fetchInstruction(2, back, b.io));
+    EXPECT_EQ(back.words, instructionOf(100, 2, 1000).words);
+    ASSERT_TRUE(b.paging.fetchInstruction(1, back, b.io));
+    EXPECT_EQ(back.words, instructionOf(60, 1, 1).words);  // no word of instruction 2 behind it
+  }
+  ASSERT_TRUE(b.paging.storeInstruction(-2, instructionOf(100, 2, -500), b.io, 2));
+  ASSERT_TRUE(b.paging.fetchInstruction(2, back, b.io));
+  EXPECT_EQ(back.words, instructionOf(100, 2, -500).words);
+  ASSERT_TRUE(b.paging.storeInstruction(0, Instruction{}, b.io, 0));
+  EXPECT_FALSE(b.paging.fetchInstruction(2, back, b.io));
+  EXPECT_TRUE(b.paging.create(b.dir.path() / "ABC.INS"));
+  EXPECT_FALSE(b.paging.fetchInstruction(1, back, b.io));
+  EXPECT_EQ(b.io.translationErrors.size(), 2u);
+}
+
 TEST(PagingFile, BadRequestsAreRefusedWithTheirMessages) {
   PagingBench b;
   ASSERT_TRUE(b.paging.storeInstruction(1, instructionOf(3, 1, 1), b.io, 1));
