@@ -120,7 +120,8 @@ void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
       an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
       return;
     }
-    if (k > an.paging.instructionsStored()) return;
+    // Past the last instruction the program has ended; a jump there the instruction file refuses.
+    if (after != After::Jumped && k > an.paging.instructionsStored()) return;
     if (!an.paging.fetchInstruction(k, an.current, an.io)) return;
     wb.executive.wordPointer = 0;
     if (++sincePoll >= kInstructionsBetweenPolls) {

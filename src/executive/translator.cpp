@@ -201,6 +201,10 @@ bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
     } else if (item == delimiter::Close || item == delimiter::Comma) {
       if (!popOperators(0)) return false;
       if (stack.empty() || stack.back().kind != Pending::Group) return t.fail(5);
+      // A comma separates the arguments of a call; in a plain group, as in (A, B), it would
+      // leave a value on the stack that no word takes.
+      if (item == delimiter::Comma && (stack.size() < 2 || stack[stack.size() - 2].kind != Pending::Call))
+        return t.fail(15);
       if (item == delimiter::Close) {
         stack.pop_back();
         if (!stack.empty() && stack.back().kind == Pending::Call) {

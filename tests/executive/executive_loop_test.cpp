@@ -77,6 +77,7 @@ TEST(ExecutiveLoop, RunFollowsJumpsUntilTheEndOrStop) {
     std::vector<int> codes;  // per instruction run; 20 + k: jump to k
     std::vector<bool> methods;
     std::vector<int16_t> linesRun;
+    size_t messages = 0;  // a jump outside the instructions stored: message 22
   } cases[] = {
       {"straight through", {1, 1, 1}, {}, {1, 2, 3}},
       {"jump back once", {1, 21, 1, 1, 1}, {}, {1, 2, 1, 2, 3}},
@@ -84,7 +85,8 @@ TEST(ExecutiveLoop, RunFollowsJumpsUntilTheEndOrStop) {
       {"stop", {1, 3}, {}, {1, 2}},
       {"method failure ends it", {100}, {false}, {1}},
       {"method success goes on", {100, 1, 1}, {true}, {1, 1, 2, 3}},
-      {"jump past the end", {24}, {}, {1}},
+      {"jump past the end", {24}, {}, {1}, 1},
+      {"jump to 0", {20}, {}, {1}, 1},
   };
   for (const Case& c : cases) {
     LoopBench b(true);
@@ -96,7 +98,7 @@ TEST(ExecutiveLoop, RunFollowsJumpsUntilTheEndOrStop) {
     steps.onExecute = [&](int16_t& k) {
       linesRun.push_back(b.an.current.firstLine);
       const int code = next < c.codes.size() ? c.codes[next++] : 1;
-      if (code > 20 && code < 30) {
+      if (code >= 20 && code < 30) {
         k = static_cast<int16_t>(code - 20);
         return loop_code::Jump;
       }
@@ -105,6 +107,12 @@ TEST(ExecutiveLoop, RunFollowsJumpsUntilTheEndOrStop) {
     runExecutiveLoop(b.an, steps);
     EXPECT_EQ(linesRun, c.linesRun) << c.what;
     EXPECT_EQ(steps.translations, 1) << c.what;
+    ASSERT_EQ(b.t.console.screensAtSleeps().size(), c.messages) << c.what;
+    if (c.messages == 1) {
+      EXPECT_EQ(MemoryConsole::rowOf(b.t.console.screensAtSleeps()[0], 24).substr(0, 50),
+                "ILLEGAL INSTRUCTION REQUESTED FROM THE PAGING FILE")
+          << c.what;
+    }
   }
 }
 

@@ -173,6 +173,20 @@ TEST_F(Executor, DefineMakesZerosAndPrintListsNoZeroRows) {
   EXPECT_EQ(record(w).size, 12);
 }
 
+TEST_F(Executor, StoresOfTheOtherKindAndDefinesBeyondThePoolAreRefused) {
+  const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
+  const int16_t z = newMatrix("Z");
+  int16_t k = 1;
+  EXPECT_EQ(run("A = X"), loop_code::InstructionEnded);  // a matrix into a scalar variable
+  EXPECT_EQ(run("2 = A"), loop_code::InstructionEnded);  // a scalar into a matrix
+  // 256 x 256 is 65536 elements, not 0: more than the pool holds.
+  EXPECT_EQ(run({keyword(kw::Define), z, 256, 256}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(values(a), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(scalarValue("X").type, 0);
+  EXPECT_EQ(record(z), DirectoryRecord{});
+}
+
 TEST_F(Executor, PrintOfAMatrixListsBlocksFromNonzeroElements) {
   std::vector<double> v(3 * 14, 0.0);
   v[(1 - 1) * 3 + 1] = 1.0;   // (2, 1)
