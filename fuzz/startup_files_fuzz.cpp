@@ -102,15 +102,13 @@ std::map<std::string, Loaded> loadEvery(Workbench& wb) {
   return loaded;
 }
 
-// A loaded matrix whose record tells the truth about its values: its nonzero count and form are
-// those of the values. Such a record is what the quit keeps, and it must bring the matrix back.
-bool recordTrueToValues(const Loaded& l) {
+// A loaded matrix's record tells the truth about its values: its nonzero count and form are
+// those of the values, whatever the files claimed. Such a record is what the quit keeps.
+void checkRecordTrueToValues(const Loaded& l) {
   std::vector<double> values(l.bytes.size() / sizeof(double));
   std::memcpy(values.data(), l.bytes.data(), l.bytes.size());
   const MatrixStatus status = matrixStatus(values.data(), l.record.rows, l.record.cols);
-  // A matrix of zeros (no nonzero value) is still taken for undefined when it is loaded again,
-  // so it is left out of the round trip until the loader reads it as its values.
-  return l.record.usedTerms == status.nonzeroCount && l.record.form == status.form && status.nonzeroCount > 0;
+  fuzz::check(l.record.usedTerms == status.nonzeroCount && l.record.form == status.form);
 }
 
 }  // namespace
@@ -131,11 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkStartedDirectory(again.wb);
   const std::map<std::string, Loaded> second = loadEvery(again.wb);
   for (const auto& [name, was] : first) {
-    if (!recordTrueToValues(was)) continue;
+    checkRecordTrueToValues(was);
     const auto now = second.find(name);
     fuzz::check(now != second.end());
     fuzz::check(now->second.record.rows == was.record.rows && now->second.record.cols == was.record.cols);
     fuzz::check(now->second.bytes == was.bytes);
+    fuzz::check(now->second.record.usedTerms == was.record.usedTerms && now->second.record.form == was.record.form);
   }
   return 0;
 }

@@ -337,6 +337,13 @@ TEST(FileManager, ALongFileNameIsWrittenInFull) {
   fileManager(t.wb, 0, makeName(""));
   EXPECT_TRUE(t.dir.exists("LONGNAME12.WKS"));
   EXPECT_FALSE(t.dir.exists("LONGNAME12.W"));
+
+  // The field runs to the end of its row: 58 characters are kept and shown, more are not.
+  const std::string longest = std::string(54, 'L') + ".WKS";
+  t.console.keys(transfer("S", longest + "XY", 4, 1));
+  EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+  EXPECT_TRUE(t.dir.exists(longest));
+  EXPECT_EQ(t.console.rowText(6).substr(22), longest);
 }
 
 TEST(FileManager, DmiOverWithTermsBeyondTheLimitsLeavesTheFileAlone) {
