@@ -24,10 +24,33 @@ constexpr int kIllegalInstructionMessage = 22;
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
 
+// The clock time of day in hundredths of a second.
+int32_t hundredthsOfDay(const ClockReading& c) { return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths; }
+
 // Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
 // queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
-// here, so that a program that never waits for a key still takes the keep path.
-bool stopRequested(Workbench& wb) { return wb.console.pollInput() == PollResult::AltX; }
+// here, so that a program that never waits for a key still takes the keep path. The console is
+// asked after every 2048 instructions, and sooner once the clock has moved on since the last look:
+// slow matrix instructions, or an error message that stays five seconds in a loop, would
+// otherwise keep alt-x waiting for minutes.
+class StopPoll {
+ public:
+  explicit StopPoll(Console& console) : console_(console), lastLook_(hundredthsOfDay(console.now())) {}
+
+  bool requested() {
+    const int32_t now = hundredthsOfDay(console_.now());
+    // A clock that went back (midnight, a clock set) counts as moved on.
+    if (++instructions_ < kInstructionsBetweenPolls && now == lastLook_) return false;
+    instructions_ = 0;
+    lastLook_ = now;
+    return console_.pollInput() == PollResult::AltX;
+  }
+
+ private:
+  Console& console_;
+  int32_t lastLook_;
+  int instructions_ = 0;
+};
 
 void removeQuietly(const std::filesystem::path& p) {
   std::error_code ec;
@@ -47,10 +70,9 @@ class EndStep {
     const auto remove = [&wb](ProblemFile file) {
       if (const std::optional<std::string> name = problemFileName(wb.problem, file)) removeQuietly(wb.workDir / *name);
     };
-    if (an_.paging.isOpen()) {
-      an_.paging.close();
-      remove(ProblemFile::Paging);
-    }
+    // Both work files go in every mode: a PID.INS left by a crashed RUN goes with a DEMAND too.
+    if (an_.paging.isOpen()) an_.paging.close();
+    remove(ProblemFile::Paging);
     if (an_.spool.isOpen()) an_.spool.close();
     remove(ProblemFile::Spool);
     // On the Executive screen the end step also keeps the lines typed under SAVE and closes the
@@ -167,7 +189,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
 void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
   Workbench& wb = an.wb;
   int16_t k = 0;
-  int sincePoll = 0;
+  StopPoll stop(wb.console);
   After after = After::NextInstruction;
   for (;;) {
     if (after != After::Jumped) ++k;
@@ -178,10 +200,7 @@ void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
     if (k > an.paging.instructionsStored()) return;
     if (!an.paging.fetchInstruction(k, an.current, an.io)) return;
     wb.executive.wordPointer = 0;
-    if (++sincePoll >= kInstructionsBetweenPolls) {
-      sincePoll = 0;
-      if (stopRequested(wb)) return;
-    }
+    if (stop.requested()) return;
     after = runInstruction(an, steps, k);
     if (after == After::EndAnalysis) return;
   }

@@ -205,7 +205,6 @@ TEST(ExecutiveLoop, AMethodRunsAndItsInstructionGoesOn) {
   EXPECT_TRUE(singular);
 }
 
-}  // namespace
 // A program that never waits for a key: 10: X = X + 1 / GOTO 10 runs until alt-x typed ahead
 // ends it as STOP does, or a hang-up takes the keep path; either way no work file stays.
 TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
@@ -231,4 +230,32 @@ TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
   }
 }
 
+// A program whose instructions take time is looked at as soon as the clock moves, not only every
+// few thousand instructions: here an instruction that fails in a loop shows its message for five
+// seconds each time, and the alt-x typed ahead ends the program after the first one.
+TEST(ExecutiveLoop, AProgramThatTakesTimeIsStoppedAsSoonAsTheClockMoves) {
+  test::TestBench t;
+  t.dir.write("ABC.CMD", "DEFINE A, 2, 2\nDEFINE B, 3, 3\n10: C = A * B\nGOTO 10\n");
+  test::startProblem(t);
+  t.console.keys(" <alt-x>");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 23).substr(0, 22), "*** ERROR 102 LINE   3");
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(t.dir.exists("ABC.INS"));
+}
+
+TEST(ExecutiveLoop, DemandRemovesAnInstructionFileLeftByACrash) {
+  LoopBench b(false);
+  b.t.dir.write("ABC.INS", std::string(256, 'i'));
+  ScriptedSteps steps;
+  steps.statuses = {1, -1};
+  runExecutiveLoop(b.an, steps);
+  EXPECT_FALSE(b.t.dir.exists("ABC.INS"));
+  EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
+}
+
+}  // namespace
 }  // namespace zv
