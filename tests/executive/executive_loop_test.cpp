@@ -205,6 +205,21 @@ TEST(ExecutiveLoop, AMethodRunsAndItsInstructionGoesOn) {
   EXPECT_TRUE(singular);
 }
 
+// A method that fails ends a RUN: the statements after it do not run.
+TEST(ExecutiveLoop, AFailedMethodEndsARun) {
+  test::TestBench t;
+  t.dir.write("ABC.CMD", "N = 1\nDEFINE A, 2, 2\nD = DET(A)\nN = 2\n");
+  test::startProblem(t);
+  t.console.keys(" ");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 24).substr(0, 34), "THE COEFFICIENT MATRIX IS SINGULAR");
+  EXPECT_EQ(readPoolInteger(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, 1)), 1);
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(t.dir.exists("ABC.INS"));
+}
+
 // A program that never waits for a key: 10: X = X + 1 / GOTO 10 runs until alt-x typed ahead
 // ends it as STOP does, or a hang-up takes the keep path; either way no work file stays.
 TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
