@@ -25,21 +25,23 @@ constexpr int kIllegalInstructionMessage = 22;
 constexpr int kInstructionsBetweenPolls = 2048;
 
 // The clock time of day in hundredths of a second.
-int32_t hundredthsOfDay(const ClockReading& c) { return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths; }
+int32_t hundredthsOfDay(const ClockReading& c) {
+  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
+}
 
 // Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
 // queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
 // here, so that a program that never waits for a key still takes the keep path. The console is
-// asked after every 2048 instructions, and sooner once the clock has moved on since the last look:
-// slow matrix instructions, or an error message that stays five seconds in a loop, would
-// otherwise keep alt-x waiting for minutes.
+// asked after every 2048 instructions, and sooner when the clock reading (in hundredths) has
+// changed since the last look: slow matrix instructions, or an error message that stays five
+// seconds in a loop, would otherwise keep alt-x waiting for minutes.
 class StopPoll {
  public:
   explicit StopPoll(Console& console) : console_(console), lastLook_(hundredthsOfDay(console.now())) {}
 
   bool requested() {
     const int32_t now = hundredthsOfDay(console_.now());
-    // A clock that went back (midnight, a clock set) counts as moved on.
+    // Any change counts, a clock that went back (midnight, a clock set) as well.
     if (++instructions_ < kInstructionsBetweenPolls && now == lastLook_) return false;
     instructions_ = 0;
     lastLook_ = now;

@@ -33,7 +33,7 @@ TEST(RowListing, AFullWindowWaitsForAKeyAndAltXEndsTheListing) {
     std::vector<bool> keys;  // answers at the waits: false is alt-x
     size_t lines, waits;
   } cases[] = {
-      {9, {}, 20, 2},             // waits before lines 10 and 19
+      {9, {}, 20, 2},  // waits before lines 10 and 19
       {9, {false}, 9, 1},
       {9, {true, false}, 18, 2},
       {19, {}, 20, 1},
