@@ -1,5 +1,6 @@
 #include "executive/executive_loop.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -31,27 +32,52 @@ int32_t hundredthsOfDay(const ClockReading& c) {
 
 // Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
 // queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
-// here, so that a program that never waits for a key still takes the keep path. The console is
-// asked after every 2048 instructions, and sooner when the clock reading (in hundredths) has
-// changed since the last look: slow matrix instructions, or an error message that stays five
-// seconds in a loop, would otherwise keep alt-x waiting for minutes.
+// here, so that a program that never waits for a key still takes the keep path.
+//
+// The console is asked after every 2048 instructions, and sooner when time has passed: after an
+// instruction that waited on the Executive screen (an error's five seconds in a loop would
+// otherwise keep alt-x waiting for hours), and when the clock reading (in hundredths) has changed
+// since the last look (slow matrix instructions). Reading the clock costs as much as a quick
+// instruction, so while the clock stands still it is read ever less often, down to once in 256
+// instructions; each look starts again from every instruction.
 class StopPoll {
  public:
-  explicit StopPoll(Console& console) : console_(console), lastLook_(hundredthsOfDay(console.now())) {}
+  StopPoll(Console& console, const ExecutiveIo& io)
+      : console_(console),
+        screen_(dynamic_cast<const ExecutiveScreen*>(&io)),
+        lastLook_(hundredthsOfDay(console.now())),
+        lastWaits_(waits()) {}
 
   bool requested() {
-    const int32_t now = hundredthsOfDay(console_.now());
-    // Any change counts, a clock that went back (midnight, a clock set) as well.
-    if (++instructions_ < kInstructionsBetweenPolls && now == lastLook_) return false;
-    instructions_ = 0;
-    lastLook_ = now;
+    ++sinceLook_;
+    if (waits() == lastWaits_) {
+      if (++sinceClock_ < clockEvery_ && sinceLook_ < kInstructionsBetweenPolls) return false;
+      sinceClock_ = 0;
+      // Any change counts, a clock that went back (midnight, a clock set) as well.
+      if (hundredthsOfDay(console_.now()) == lastLook_ && sinceLook_ < kInstructionsBetweenPolls) {
+        clockEvery_ = std::min(clockEvery_ * 2, kMostInstructionsPerClockReading);
+        return false;
+      }
+    }
+    sinceLook_ = 0;
+    sinceClock_ = 0;
+    clockEvery_ = 1;
+    lastLook_ = hundredthsOfDay(console_.now());
+    lastWaits_ = waits();
     return console_.pollInput() == PollResult::AltX;
   }
 
  private:
+  static constexpr int kMostInstructionsPerClockReading = 256;
+  int waits() const { return screen_ != nullptr ? screen_->waits() : 0; }
+
   Console& console_;
+  const ExecutiveScreen* screen_;  // none in a run without the Executive screen
   int32_t lastLook_;
-  int instructions_ = 0;
+  int lastWaits_;
+  int sinceLook_ = 0;
+  int sinceClock_ = 0;
+  int clockEvery_ = 1;
 };
 
 void removeQuietly(const std::filesystem::path& p) {
@@ -191,7 +217,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
 void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
   Workbench& wb = an.wb;
   int16_t k = 0;
-  StopPoll stop(wb.console);
+  StopPoll stop(wb.console, an.io);
   After after = After::NextInstruction;
   for (;;) {
     if (after != After::Jumped) ++k;

@@ -245,18 +245,37 @@ TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
   }
 }
 
-// A program whose instructions take time is looked at as soon as the clock moves, not only every
-// few thousand instructions: here an instruction that fails in a loop shows its message for five
-// seconds each time, and the alt-x typed ahead ends the program after the first one.
-TEST(ExecutiveLoop, AProgramThatTakesTimeIsStoppedAsSoonAsTheClockMoves) {
+// Instructions that take time are followed by a look at the keyboard soon, not only after a few
+// thousand of them: each of these takes a hundredth of a second.
+TEST(ExecutiveLoop, SlowInstructionsAreStoppedByAltXWithinAFewOfThem) {
+  LoopBench b(true);
+  ScriptedSteps steps;
+  b.storeInstructions(steps, 2);
+  steps.onExecute = [&b](int16_t& k) {
+    b.t.console.sleepHundredths(1);
+    if (k != 2) return loop_code::InstructionEnded;
+    k = 1;
+    return loop_code::Jump;
+  };
+  b.t.console.keys("<alt-x>");
+  runExecutiveLoop(b.an, steps);
+  EXPECT_LE(steps.executions, 4);
+  EXPECT_EQ(b.t.console.pendingKeys(), 0u);
+}
+
+// An instruction that fails in a loop shows its message for five seconds each time: the alt-x
+// typed ahead ends the program after the first message, also after quick instructions before it.
+TEST(ExecutiveLoop, AFailingLoopIsStoppedAfterItsFirstMessage) {
   test::TestBench t;
-  t.dir.write("ABC.CMD", "DEFINE A, 2, 2\nDEFINE B, 3, 3\n10: C = A * B\nGOTO 10\n");
+  std::string program = "DEFINE A, 2, 2\nDEFINE B, 3, 3\nN = 0\n5: N = N + 1\nIF (N - 1000) 5, 10, 10\n";
+  program += "10: C = A * B\nGOTO 10\n";
+  t.dir.write("ABC.CMD", program);
   test::startProblem(t);
   t.console.keys(" <alt-x>");
   analysisModule(t.wb);
   const auto& sleeps = t.console.screensAtSleeps();
   ASSERT_EQ(sleeps.size(), 1u);
-  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 23).substr(0, 22), "*** ERROR 102 LINE   3");
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 23).substr(0, 22), "*** ERROR 102 LINE   6");
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   EXPECT_FALSE(t.dir.exists("ABC.SPL"));
   EXPECT_FALSE(t.dir.exists("ABC.INS"));
