@@ -2,8 +2,8 @@
 # A user enters Analysis in DEMAND mode with Restart SAVE, types statements (a merge/partition
 # statement among them), sees their output and an error, and leaves with alt-x: the typed lines
 # are the command file, the error is in VORA.LOG. Then the command file holds an endless program:
-# RUN shows the Executive screen while it runs and alt-x stops it; a SIGTERM while it runs keeps
-# the problem. No work file of an Analysis is left behind.
+# RUN shows the Executive screen while it runs and alt-x stops it; STEP echoes and waits; a
+# SIGTERM while it runs keeps the problem. No work file of an Analysis is left behind.
 . "$(dirname "$0")/lib.sh"
 
 no_work_files() {
@@ -46,6 +46,22 @@ wait_for "Executive Controller"
 keys M-x
 wait_for "Select Main Option for Problem : AB" 2
 no_work_files "RUN left with alt-x"
+
+# STEP: each instruction's source line is echoed on row 10; every one after the first waits for
+# a key, and alt-x at the wait ends the Analysis.
+row() { screen_text | sed -n "$(($1 + 1))p"; }
+keys a
+wait_for "RUN"
+keys Right Space
+wait_for "Executive Controller"
+wait_for "N = 0"
+[ "$(row 10)" = "N = 0" ] || fail "STEP: row 10 is '$(row 10)', expected the first source line"
+keys Enter
+wait_for "10: N = N + 1"
+[ "$(row 9)" = "N = 0" ] && [ "$(row 10)" = "10: N = N + 1" ] || fail "STEP: the echo did not scroll"
+keys M-x
+wait_for "Select Main Option for Problem : AB"
+no_work_files "STEP left with alt-x"
 
 keys a
 wait_for "RUN"
