@@ -17,7 +17,7 @@ class ExecutiveSteps final : public AnalysisSteps {
   explicit ExecutiveSteps(Analysis& an) : an_(an), controller_(an) {}
   int16_t translate(int16_t status) override { return controller_.run(status); }
   int execute(int16_t& k) override;
-  // The methods have no dispatcher yet: every method call fails with execution error 1.
+  // The method call: operands, the numerical method, its result and its reports.
   bool runMethod() override;
 
  private:
