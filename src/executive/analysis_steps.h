@@ -17,7 +17,7 @@ class ExecutiveSteps final : public AnalysisSteps {
   explicit ExecutiveSteps(Analysis& an) : an_(an), controller_(an) {}
   int16_t translate(int16_t status) override { return controller_.run(status); }
   int execute(int16_t& k) override;
-  // The method of the current method word, through the method call.
+  // The method call: operands, the numerical method, its result and its reports.
   bool runMethod() override;
   // The interactive modules, on text page 0; the Executive's page shows again afterwards.
   bool callModule(Analysis& an, int code) override;

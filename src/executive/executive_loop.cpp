@@ -1,5 +1,6 @@
 #include "executive/executive_loop.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -18,10 +19,60 @@ constexpr int kIllegalInstructionMessage = 22;
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
 
+// The clock time of day in hundredths of a second.
+int32_t hundredthsOfDay(const ClockReading& c) {
+  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
+}
+
 // Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
 // queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
 // here, so that a program that never waits for a key still takes the keep path.
-bool stopRequested(Workbench& wb) { return wb.console.pollInput() == PollResult::AltX; }
+//
+// The console is asked after every 2048 instructions, and sooner when time has passed: after an
+// instruction that waited on the Executive screen (an error's five seconds in a loop would
+// otherwise keep alt-x waiting for hours), and when the clock reading (in hundredths) has changed
+// since the last look (slow matrix instructions). Reading the clock costs as much as a quick
+// instruction, so while the clock stands still it is read ever less often, down to once in 256
+// instructions; each look starts again from every instruction.
+class StopPoll {
+ public:
+  StopPoll(Console& console, const ExecutiveIo& io)
+      : console_(console),
+        screen_(dynamic_cast<const ExecutiveScreen*>(&io)),
+        lastLook_(hundredthsOfDay(console.now())),
+        lastWaits_(waits()) {}
+
+  bool requested() {
+    ++sinceLook_;
+    if (waits() == lastWaits_) {
+      if (++sinceClock_ < clockEvery_ && sinceLook_ < kInstructionsBetweenPolls) return false;
+      sinceClock_ = 0;
+      // Any change counts, a clock that went back (midnight, a clock set) as well.
+      if (hundredthsOfDay(console_.now()) == lastLook_ && sinceLook_ < kInstructionsBetweenPolls) {
+        clockEvery_ = std::min(clockEvery_ * 2, kMostInstructionsPerClockReading);
+        return false;
+      }
+    }
+    sinceLook_ = 0;
+    sinceClock_ = 0;
+    clockEvery_ = 1;
+    lastLook_ = hundredthsOfDay(console_.now());
+    lastWaits_ = waits();
+    return console_.pollInput() == PollResult::AltX;
+  }
+
+ private:
+  static constexpr int kMostInstructionsPerClockReading = 256;
+  int waits() const { return screen_ != nullptr ? screen_->waits() : 0; }
+
+  Console& console_;
+  const ExecutiveScreen* screen_;  // none in a run without the Executive screen
+  int32_t lastLook_;
+  int lastWaits_;
+  int sinceLook_ = 0;
+  int sinceClock_ = 0;
+  int clockEvery_ = 1;
+};
 
 void removeQuietly(const std::filesystem::path& p) {
   std::error_code ec;
@@ -41,10 +92,9 @@ class EndStep {
     const auto remove = [&wb](ProblemFile file) {
       if (const std::optional<std::string> name = problemFileName(wb.problem, file)) removeQuietly(wb.workDir / *name);
     };
-    if (an_.paging.isOpen()) {
-      an_.paging.close();
-      remove(ProblemFile::Paging);
-    }
+    // Both work files go in every mode: a PID.INS left by a crashed RUN goes with a DEMAND too.
+    if (an_.paging.isOpen()) an_.paging.close();
+    remove(ProblemFile::Paging);
     if (an_.spool.isOpen()) an_.spool.close();
     remove(ProblemFile::Spool);
     // On the Executive screen the end step also keeps the lines typed under SAVE and closes the
@@ -112,7 +162,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
 void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
   Workbench& wb = an.wb;
   int16_t k = 0;
-  int sincePoll = 0;
+  StopPoll stop(wb.console, an.io);
   After after = After::NextInstruction;
   for (;;) {
     if (after != After::Jumped) ++k;
@@ -124,10 +174,7 @@ void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
     if (after != After::Jumped && k > an.paging.instructionsStored()) return;
     if (!an.paging.fetchInstruction(k, an.current, an.io)) return;
     wb.executive.wordPointer = 0;
-    if (++sincePoll >= kInstructionsBetweenPolls) {
-      sincePoll = 0;
-      if (stopRequested(wb)) return;
-    }
+    if (stop.requested()) return;
     after = runInstruction(an, steps, k);
     if (after == After::EndAnalysis) return;
   }

@@ -66,6 +66,7 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
   s.showVerbatim(kMessageRow, 0, message, bg, fg);
+  ++waits_;
   s.waitFor(kErrorSeconds);
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
@@ -92,9 +93,13 @@ void ExecutiveScreen::outputLine(std::string_view text) {
   s.showVerbatim(kOutputRow, 0, text.substr(0, text.find('%')), fg, bg);
 }
 
-void ExecutiveScreen::pauseAfterOutput(int seconds) { wb_.screen.waitFor(seconds); }
+void ExecutiveScreen::pauseAfterOutput(int seconds) {
+  ++waits_;
+  wb_.screen.waitFor(seconds);
+}
 
 bool ExecutiveScreen::waitForKey(int helpTopic) {
+  ++waits_;
   char ch = 0;
   int16_t code = 0;
   return wb_.screen.readKey(ch, code, helpTopic) != KeyOutcome::Abort;

@@ -46,6 +46,9 @@ class ExecutiveScreen final : public ExecutiveIo {
   bool finish(bool interactive);
 
   const std::vector<std::string>& typedLines() const { return typed_; }
+  // How often the screen has waited so far (an error's five seconds, the pause after a line, a
+  // key): a running program looks for alt-x after each of them.
+  int waits() const { return waits_; }
 
  private:
   void report(int shownNumber, int16_t line, const std::string& message);
@@ -54,6 +57,7 @@ class ExecutiveScreen final : public ExecutiveIo {
   ExecutiveLog& log_;
   std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
   bool finished_ = false;
+  int waits_ = 0;
 };
 
 }  // namespace zv

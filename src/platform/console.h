@@ -106,7 +106,8 @@ class Console {
   // A look at the keyboard between the steps of a long computation; never waits. Raises
   // ConsoleClosed when a hang-up or a stop signal is pending. When alt-x is among the keys typed
   // ahead, takes that one alt-x and answers AltX; every other key stays queued in the order it
-  // was typed. Cheap enough to be asked every few thousand steps.
+  // was typed. The screen as drawn so far is shown. Cheap enough to be asked every few thousand
+  // steps or every hundredth of a second.
   virtual PollResult pollInput() = 0;
 
  protected:

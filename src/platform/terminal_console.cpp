@@ -293,6 +293,8 @@ int TerminalConsole::getRawKey() {
 PollResult TerminalConsole::pollInput() {
   if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
   if (!open_) return PollResult::Nothing;
+  // What the computation has drawn so far is shown while it goes on.
+  present();
   if (waitForInput(0)) drainInput();
   for (auto k = queue_.begin(); k != queue_.end(); ++k) {
     if (k->extended && k->code == key::AltX) {

@@ -213,7 +213,21 @@ TEST(ExecutiveLoop, AMethodRunsAndItsInstructionGoesOn) {
   EXPECT_TRUE(singular);
 }
 
-}  // namespace
+// A method that fails ends a RUN: the statements after it do not run.
+TEST(ExecutiveLoop, AFailedMethodEndsARun) {
+  test::TestBench t;
+  t.dir.write("ABC.CMD", "N = 1\nDEFINE A, 2, 2\nD = DET(A)\nN = 2\n");
+  test::startProblem(t);
+  t.console.keys(" ");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 24).substr(0, 34), "THE COEFFICIENT MATRIX IS SINGULAR");
+  EXPECT_EQ(readPoolInteger(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, 1)), 1);
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(t.dir.exists("ABC.INS"));
+}
+
 // A program that never waits for a key: 10: X = X + 1 / GOTO 10 runs until alt-x typed ahead
 // ends it as STOP does, or a hang-up takes the keep path; either way no work file stays.
 TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
@@ -239,4 +253,51 @@ TEST(ExecutiveLoop, AnEndlessProgramStopsAtAltXTypedAheadOrAHangUp) {
   }
 }
 
+// Instructions that take time are followed by a look at the keyboard soon, not only after a few
+// thousand of them: each of these takes a hundredth of a second.
+TEST(ExecutiveLoop, SlowInstructionsAreStoppedByAltXWithinAFewOfThem) {
+  LoopBench b(true);
+  ScriptedSteps steps;
+  b.storeInstructions(steps, 2);
+  steps.onExecute = [&b](int16_t& k) {
+    b.t.console.sleepHundredths(1);
+    if (k != 2) return loop_code::InstructionEnded;
+    k = 1;
+    return loop_code::Jump;
+  };
+  b.t.console.keys("<alt-x>");
+  runExecutiveLoop(b.an, steps);
+  EXPECT_LE(steps.executions, 4);
+  EXPECT_EQ(b.t.console.pendingKeys(), 0u);
+}
+
+// An instruction that fails in a loop shows its message for five seconds each time: the alt-x
+// typed ahead ends the program after the first message, also after quick instructions before it.
+TEST(ExecutiveLoop, AFailingLoopIsStoppedAfterItsFirstMessage) {
+  test::TestBench t;
+  std::string program = "DEFINE A, 2, 2\nDEFINE B, 3, 3\nN = 0\n5: N = N + 1\nIF (N - 1000) 5, 10, 10\n";
+  program += "10: C = A * B\nGOTO 10\n";
+  t.dir.write("ABC.CMD", program);
+  test::startProblem(t);
+  t.console.keys(" <alt-x>");
+  analysisModule(t.wb);
+  const auto& sleeps = t.console.screensAtSleeps();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 23).substr(0, 22), "*** ERROR 102 LINE   6");
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+  EXPECT_FALSE(t.dir.exists("ABC.INS"));
+}
+
+TEST(ExecutiveLoop, DemandRemovesAnInstructionFileLeftByACrash) {
+  LoopBench b(false);
+  b.t.dir.write("ABC.INS", std::string(256, 'i'));
+  ScriptedSteps steps;
+  steps.statuses = {1, -1};
+  runExecutiveLoop(b.an, steps);
+  EXPECT_FALSE(b.t.dir.exists("ABC.INS"));
+  EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
+}
+
+}  // namespace
 }  // namespace zv
