@@ -8,6 +8,7 @@
 #include "executive/screen_modules.h"
 #include "executive/selection.h"
 #include "modules/print_module.h"
+#include "store/matrix_ref.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -43,15 +44,16 @@ bool BatchSteps::callModule(Analysis& an, int code) {
   }
   const int16_t slot = keywordOperandSlot(an);
   if (slot == 0) return true;
-  const MatrixSlot& m = wb.store.directory.slot(slot);
-  const double* values = keywordOperandValues(an, m.record);
+  MatrixSlot& m = wb.store.directory.slot(slot);
+  double* values = keywordOperandValues(an, m.record);
   if (values == nullptr) {
     io_.message("NO MATRIX DATA AVAILABLE");
     return true;
   }
   if (code == loop_code::Display) {
     showRowListing(io_, wb.executive.windowLines, nameView(m.name), values, m.record.rows, m.record.cols);
-  } else if (!printMatrix(wb, PrintKind::Row, m.name, values, m.record.rows, m.record.cols, m.record)) {
+  } else if (!printMatrix(wb, PrintKind::Row,
+                          MatrixRef{slot, m.name, values, m.record.rows, m.record.cols, &m.record})) {
     failed_ = true;  // the listing's own message has said why
   }
   return true;

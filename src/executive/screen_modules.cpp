@@ -7,6 +7,7 @@
 #include "modules/generation_menu.h"
 #include "modules/matrix_page_view.h"
 #include "modules/print_module.h"
+#include "store/matrix_ref.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -40,14 +41,14 @@ void callModule(Analysis& an, int code) {
       showNoMatrixData(wb);
       return;
     }
-    module(values, record);
+    module(MatrixRef{slot, name, values, record.rows, record.cols, &record});
   };
   switch (code) {
     case loop_code::Display:
-      withValues([&](double* v, DirectoryRecord& r) { matrixPageView(wb, name, v, r.rows, r.cols, r); });
+      withValues([&](const MatrixRef& m) { matrixPageView(wb, m); });
       break;
     case loop_code::Edit:
-      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
+      withValues([&](const MatrixRef& m) { elementEditor(wb, m); });
       break;
     case loop_code::Get:
     case loop_code::Put:
@@ -58,10 +59,10 @@ void callModule(Analysis& an, int code) {
       if (slot < 1 || slot > kLastScratchSlot) break;
       top.operandSlot = slot;
       top.operandPoolIndex = wb.store.directory.record(slot).poolIndex;
-      withValues([&](double* v, DirectoryRecord& r) { elementEditor(wb, name, v, r.rows, r.cols, r); });
+      withValues([&](const MatrixRef& m) { elementEditor(wb, m); });
       break;
     case loop_code::Write:
-      withValues([&](double* v, DirectoryRecord& r) { printMatrix(wb, PrintKind::Row, name, v, r.rows, r.cols, r); });
+      withValues([&](const MatrixRef& m) { printMatrix(wb, PrintKind::Row, m); });
       break;
     default:
       break;

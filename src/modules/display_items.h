@@ -1,13 +1,14 @@
 #pragma once
 // The Display module's items besides the page view: the statistics listing, the print listings,
-// the bar plot and the two maps. Each is handed the selected matrix with its values in memory
-// (column-major, leading dimension rows) and returns to the Display module, which redraws.
+// the bar plot and the two maps. Each is handed the selected matrix, its values in memory, and
+// returns to the Display module, which redraws.
 
 #include <cstdint>
 #include <span>
 
 #include "modules/statistics_screens.h"
 #include "store/directory_record.h"
+#include "store/matrix_ref.h"
 
 namespace zv {
 
@@ -17,10 +18,9 @@ struct Workbench;
 // screens of modules/statistics_screens.h.
 
 // Row (kind 1), Column (2) or Full (3): the matrix printed to the problem's listing file.
-void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                 const DirectoryRecord& record);
+void printModule(Workbench& wb, int16_t kind, const MatrixRef& matrix);
 
-// Bar: rows, columns or the diagonal plotted as a text-mode bar chart.
-void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols);
+// Bar: rows, columns or the diagonal plotted as a text-mode bar chart (the record is not read).
+void plotModule(Workbench& wb, const MatrixRef& matrix);
 
 }  // namespace zv

@@ -12,6 +12,7 @@
 #include "shell/screen/choice_list.h"
 #include "shell/screen/help_topic.h"
 #include "store/matrix_directory.h"
+#include "store/matrix_ref.h"
 #include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -131,26 +132,24 @@ class DisplayModule {
     }
     if (loaded == LoadResult::ReadFailed) return false;
 
-    const MatrixSlot& m = wb_.store.directory.slot(slot);
-    const DirectoryRecord& r = m.record;
-    const double* values = wb_.store.pool.ptr(r.poolIndex);
+    const MatrixRef matrix = matrixRef(wb_.store, slot);
     switch (item) {
       case Display:
-        matrixPageView(wb_, m.name, values, r.rows, r.cols, r);
+        matrixPageView(wb_, matrix);
         break;
       case Row:
       case Column:
       case Full:
-        printModule(wb_, static_cast<int16_t>(item - 3), m.name, values, r.rows, r.cols, r);
+        printModule(wb_, static_cast<int16_t>(item - 3), matrix);
         break;
       case Bar:
-        plotModule(wb_, m.name, values, r.rows, r.cols);
+        plotModule(wb_, matrix);
         break;
       case Magnitude:
-        magnitudeMap(wb_, m.name, values, r.rows, r.cols, r);
+        magnitudeMap(wb_, matrix);
         break;
       case Population:
-        populationMap(wb_, m.name, values, r.rows, r.cols, r);
+        populationMap(wb_, matrix);
         break;
       default:
         break;

@@ -11,6 +11,7 @@
 #include "shell/screen/help_topic.h"
 #include "shell/screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/matrix_ref.h"
 #include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -145,8 +146,7 @@ class EditModule {
       return false;
     }
     if (loaded == LoadResult::ReadFailed) return true;
-    MatrixSlot& m = wb_.store.directory.slot(slot);
-    elementEditor(wb_, m.name, wb_.store.pool.ptr(m.record.poolIndex), m.record.rows, m.record.cols, m.record);
+    elementEditor(wb_, matrixRef(wb_.store, slot));
     rememberedSlot_ = slot;
     drawScreen();
     return true;

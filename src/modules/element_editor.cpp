@@ -36,16 +36,15 @@ std::string squeezed(std::string text) {
 
 class ElementEditor {
  public:
-  ElementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
-                DirectoryRecord& record)
+  ElementEditor(Workbench& wb, const MatrixRef& matrix)
       : wb_(wb),
         s_(wb.screen),
-        name_(name),
-        values_(values),
-        rows_(rows),
-        cols_(cols),
-        record_(record),
-        view_(wb, name, values, rows, cols, record) {}
+        name_(matrix.name),
+        values_(matrix.values),
+        rows_(matrix.rows),
+        cols_(matrix.cols),
+        record_(*matrix.record),
+        view_(wb, matrix) {}
 
   void run() {
     // Typed values go straight into the pool; the record learns of them when the editor ends,
@@ -209,7 +208,7 @@ class ElementEditor {
 
   Workbench& wb_;
   Screen& s_;
-  const MatrixName& name_;
+  MatrixName name_;
   double* values_;
   int16_t rows_;
   int16_t cols_;
@@ -237,13 +236,12 @@ const std::array<ElementEditor::EditKey, 7> ElementEditor::kEditKeys = {{
 
 }  // namespace
 
-void elementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
-                   DirectoryRecord& record) {
-  if (record.size <= 0 || rows <= 0 || cols <= 0) {
+void elementEditor(Workbench& wb, const MatrixRef& matrix) {
+  if (matrix.record->size <= 0 || matrix.rows <= 0 || matrix.cols <= 0) {
     showNoMatrixData(wb);
     return;
   }
-  ElementEditor(wb, name, values, rows, cols, record).run();
+  ElementEditor(wb, matrix).run();
 }
 
 }  // namespace zv

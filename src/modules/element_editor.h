@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "store/directory_record.h"
+#include "store/matrix_ref.h"
 
 namespace zv {
 
 struct Workbench;
 
-// Edits the values (column-major, leading dimension rows) in place until alt-x. When something
-// was changed the record is brought up to date on leaving: its file is marked out of date, its
-// stamps, nonzero count and form are refreshed. A record without values says so and returns.
-void elementEditor(Workbench& wb, const MatrixName& name, double* values, int16_t rows, int16_t cols,
-                   DirectoryRecord& record);
+// Edits the matrix's values in place until alt-x. When something was changed its record is
+// brought up to date on leaving: its file is marked out of date, its stamps, nonzero count and
+// form are refreshed. A record without values says so and returns.
+void elementEditor(Workbench& wb, const MatrixRef& matrix);
 
 }  // namespace zv

@@ -27,9 +27,14 @@ int32_t clampInto(int32_t v, int32_t low, int32_t high) { return std::max(low, s
 
 }  // namespace
 
-MatrixPageView::MatrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                               const DirectoryRecord& record)
-    : wb_(wb), s_(wb.screen), name_(name), values_(values), rows_(rows), cols_(cols), record_(record) {}
+MatrixPageView::MatrixPageView(Workbench& wb, const MatrixRef& matrix)
+    : wb_(wb),
+      s_(wb.screen),
+      name_(matrix.name),
+      values_(matrix.values),
+      rows_(matrix.rows),
+      cols_(matrix.cols),
+      record_(*matrix.record) {}
 
 double MatrixPageView::value(int32_t i, int32_t j) const { return ColumnMajor(values_, rows_, cols_)(i, j); }
 
@@ -227,13 +232,12 @@ void MatrixPageView::pageBottomRight(int) {
 
 void showNoMatrixData(Workbench& wb) { wb.screen.flashMessage(12, 25, "NO MATRIX DATA AVAILABLE%", 3); }
 
-void matrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                    const DirectoryRecord& record) {
-  if (record.size <= 0 || rows <= 0 || cols <= 0) {
+void matrixPageView(Workbench& wb, const MatrixRef& matrix) {
+  if (matrix.record->size <= 0 || matrix.rows <= 0 || matrix.cols <= 0) {
     showNoMatrixData(wb);
     return;
   }
-  MatrixPageView view(wb, name, values, rows, cols, record);
+  MatrixPageView view(wb, matrix);
   view.open();
   Screen& s = wb.screen;
   for (;;) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "store/directory_record.h"
+#include "store/matrix_ref.h"
 
 namespace zv {
 
@@ -20,9 +21,8 @@ class MatrixPageView {
   static constexpr int kTopRow = 3;  // screen row of the first data row
   static constexpr int kFieldWidth = 12;
 
-  // values: column-major, leading dimension rows; read only.
-  MatrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                 const DirectoryRecord& record);
+  // The matrix's values are read only; its record must be set.
+  MatrixPageView(Workbench& wb, const MatrixRef& matrix);
 
   // A fresh screen with the header and the page from element (1, 1).
   void open();
@@ -78,7 +78,7 @@ class MatrixPageView {
 
   Workbench& wb_;
   Screen& s_;
-  const MatrixName& name_;
+  MatrixName name_;
   const double* values_;
   int16_t rows_;
   int16_t cols_;
@@ -94,8 +94,7 @@ class MatrixPageView {
 };
 
 // The Display item: views the matrix until alt-x. A record without values says so and returns.
-void matrixPageView(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                    const DirectoryRecord& record);
+void matrixPageView(Workbench& wb, const MatrixRef& matrix);
 
 // "NO MATRIX DATA AVAILABLE" for a while: what the views show for a matrix without values.
 void showNoMatrixData(Workbench& wb);

@@ -446,10 +446,10 @@ PlotForm startingForm(const Workbench& wb) {
 
 }  // namespace
 
-void plotModule(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols) {
-  if (values == nullptr || rows < 1 || cols < 1) return;
+void plotModule(Workbench& wb, const MatrixRef& matrix) {
+  if (matrix.values == nullptr || matrix.rows < 1 || matrix.cols < 1) return;
   Screen& s = wb.screen;
-  const Plotted m{name, values, rows, cols};
+  const Plotted m{matrix.name, matrix.values, matrix.rows, matrix.cols};
   PlotForm form = startingForm(wb);
   drawForm(s, form);
   for (;;) {

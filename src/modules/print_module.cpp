@@ -72,9 +72,11 @@ class ListingWriter {
 }  // namespace
 
 std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
-                                      const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                                      const DirectoryRecord& record) {
-  ListingWriter out(config, formFeedChar, name, record);
+                                      const MatrixRef& matrix) {
+  const double* values = matrix.values;
+  const int16_t rows = matrix.rows;
+  const int16_t cols = matrix.cols;
+  ListingWriter out(config, formFeedChar, matrix.name, *matrix.record);
   if (values == nullptr || rows < 1 || cols < 1) return std::move(out.lines);
   // Ten values fill the widest page; the configuration keeps the width within 40..132.
   const int32_t perLine = std::clamp((config.columnsPerPage - 6) / 12, 1, 10);
@@ -111,15 +113,13 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
   return std::move(out.lines);
 }
 
-bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const double* values, int16_t rows,
-                 int16_t cols, const DirectoryRecord& record) {
+bool printMatrix(Workbench& wb, PrintKind kind, const MatrixRef& matrix) {
   const auto fileName = problemFileName(wb.problem, ProblemFile::Listing);
   if (!fileName) {
     wb.screen.flashMessage(24, 0, "Cannot write the print file: the problem id makes no file name%", kMessageSeconds);
     return false;
   }
-  const std::vector<std::string> lines =
-      printListing(wb.config, wb.problem.formFeedChar, kind, name, values, rows, cols, record);
+  const std::vector<std::string> lines = printListing(wb.config, wb.problem.formFeedChar, kind, matrix);
   // Listings of one run follow each other; the first of a run replaces those of earlier runs.
   const bool append = wb.problem.fileFlag(ProblemFile::Listing) == 'Y' && wb.store.state.printFileStarted != 0;
   TextFile file;
@@ -137,10 +137,9 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const do
   return ok;
 }
 
-void printModule(Workbench& wb, int16_t kind, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                 const DirectoryRecord& record) {
+void printModule(Workbench& wb, int16_t kind, const MatrixRef& matrix) {
   if (kind < 1 || kind > 3) return;
-  printMatrix(wb, static_cast<PrintKind>(kind), name, values, rows, cols, record);
+  printMatrix(wb, static_cast<PrintKind>(kind), matrix);
 }
 
 }  // namespace zv

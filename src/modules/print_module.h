@@ -11,6 +11,7 @@
 
 #include "shell/screen/config_settings.h"
 #include "store/directory_record.h"
+#include "store/matrix_ref.h"
 
 namespace zv {
 
@@ -19,15 +20,12 @@ struct Workbench;
 enum class PrintKind : int16_t { Row = 1, Column = 2, Full = 3 };
 
 // The lines of one listing, without line ends and without trailing blanks. Page length, width
-// and the form-feed character come from the settings; values is column-major with leading
-// dimension rows.
+// and the form-feed character come from the settings; the matrix's record must be set.
 std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
-                                      const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                                      const DirectoryRecord& record);
+                                      const MatrixRef& matrix);
 
 // Writes the listing to PID.OUT: the first print of a run replaces the file, later ones append
 // to it. False, with the reason shown on row 24, when the file could not be opened or written.
-bool printMatrix(Workbench& wb, PrintKind kind, const MatrixName& name, const double* values, int16_t rows,
-                 int16_t cols, const DirectoryRecord& record);
+bool printMatrix(Workbench& wb, PrintKind kind, const MatrixRef& matrix);
 
 }  // namespace zv

@@ -112,8 +112,12 @@ void summaryListing(Workbench& wb, std::span<const int16_t> order) {
   keyGoesOn(s);
 }
 
-void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   const DirectoryRecord& record) {
+void populationMap(Workbench& wb, const MatrixRef& matrix) {
+  const MatrixName& name = matrix.name;
+  const double* values = matrix.values;
+  const int16_t rows = matrix.rows;
+  const int16_t cols = matrix.cols;
+  const DirectoryRecord& record = *matrix.record;
   static const Format legendLine("(A1,I4,':',I3,'%')");
   Screen& s = wb.screen;
   const int letter = s.letter();
@@ -148,8 +152,12 @@ void populationMap(Workbench& wb, const MatrixName& name, const double* values, 
   keyGoesOn(s);
 }
 
-void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                  const DirectoryRecord& record) {
+void magnitudeMap(Workbench& wb, const MatrixRef& matrix) {
+  const MatrixName& name = matrix.name;
+  const double* values = matrix.values;
+  const int16_t rows = matrix.rows;
+  const int16_t cols = matrix.cols;
+  const DirectoryRecord& record = *matrix.record;
   static const Format legendLine("(2A1,1PE12.4,'%')");
   Screen& s = wb.screen;
   const int letter = s.letter();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/directory_record.h"
+#include "store/matrix_ref.h"
 
 namespace zv {
 
@@ -20,10 +21,8 @@ std::string summaryLine(const MatrixName& name, const DirectoryRecord& record);
 // Status: one line per user matrix in the given order of directory slots, 22 to a screen.
 void summaryListing(Workbench& wb, std::span<const int16_t> order);
 // Pop.: where the nonzero values of the matrix are, block by block in five shades.
-void populationMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   const DirectoryRecord& record);
+void populationMap(Workbench& wb, const MatrixRef& matrix);
 // Mag.: how large the values are, block means in twelve colours from largest to smallest.
-void magnitudeMap(Workbench& wb, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                  const DirectoryRecord& record);
+void magnitudeMap(Workbench& wb, const MatrixRef& matrix);
 
 }  // namespace zv

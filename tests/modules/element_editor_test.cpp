@@ -22,10 +22,7 @@ int16_t countingMatrix(test::TestBench& t, int16_t rows, int16_t cols) {
   return test::addMatrix(t, "A", rows, cols, v);
 }
 
-void callEditor(test::TestBench& t, int16_t slot) {
-  MatrixSlot& m = t.wb.store.directory.slot(slot);
-  elementEditor(t.wb, m.name, t.wb.store.pool.ptr(m.record.poolIndex), m.record.rows, m.record.cols, m.record);
-}
+void callEditor(test::TestBench& t, int16_t slot) { elementEditor(t.wb, matrixRef(t.wb.store, slot)); }
 
 // The editor on the key script, left where the script ends.
 void edit(test::TestBench& t, int16_t slot, const std::string& script) {

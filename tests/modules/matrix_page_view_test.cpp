@@ -21,11 +21,8 @@ int16_t indexedMatrix(test::TestBench& t, int16_t rows, int16_t cols) {
 
 // Views the matrix in `slot` on the key script, leaving the screen as the user sees it.
 void view(test::TestBench& t, int16_t slot, const std::string& script) {
-  const MatrixSlot& m = t.wb.store.directory.slot(slot);
   t.console.keys(script);
-  EXPECT_THROW(
-      matrixPageView(t.wb, m.name, t.wb.store.pool.ptr(m.record.poolIndex), m.record.rows, m.record.cols, m.record),
-      KeysExhausted);
+  EXPECT_THROW(matrixPageView(t.wb, matrixRef(t.wb.store, slot)), KeysExhausted);
 }
 
 // What the screen shows: the first row and column of the page and the element under the cursor.
@@ -159,7 +156,7 @@ TEST(MatrixPageView, MatrixWithoutValues) {
   test::TestBench t;
   test::startProblem(t);
   DirectoryRecord empty;
-  matrixPageView(t.wb, makeName("E"), nullptr, 0, 0, empty);
+  matrixPageView(t.wb, MatrixRef{.name = makeName("E"), .values = nullptr, .rows = 0, .cols = 0, .record = &empty});
   ASSERT_FALSE(t.console.screensAtSleeps().empty());
   const TextPage& shown = t.console.screensAtSleeps().back();
   EXPECT_EQ(MemoryConsole::rowOf(shown, 12).substr(25, 24), "NO MATRIX DATA AVAILABLE");

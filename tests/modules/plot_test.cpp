@@ -44,7 +44,9 @@ struct PlotBench {
   // Runs the module on the keys; it stops in the screen the keys leave it at.
   void run(std::string_view keys) {
     t.console.keys(keys);
-    EXPECT_THROW(plotModule(t.wb, makeName("A"), values.data(), rows, cols), KeysExhausted);
+    EXPECT_THROW(
+        plotModule(t.wb, MatrixRef{.name = makeName("A"), .values = values.data(), .rows = rows, .cols = cols}),
+        KeysExhausted);
   }
   test::TestBench t;
   int16_t rows, cols;
@@ -203,7 +205,7 @@ TEST(PlotChart, BarsEitherSideOfZero) {
 
 TEST(PlotChart, ColumnAndDiagonalPlotsAndFieldsBelowOne) {
   // 3 x 3 with A(i, j) = 10 i + j.
-  const std::vector<double> a = {11, 21, 31, 12, 22, 32, 13, 23, 33};
+  std::vector<double> a = {11, 21, 31, 12, 22, 32, 13, 23, 33};
   PlotBench col(3, 3, a);
   // Column 2 against rows 3..1 typed backwards; the start 0 of the series is taken as 1.
   col.run("<Down>0<Right>2<Right>3<Right>1<Enter> ");
@@ -217,7 +219,7 @@ TEST(PlotChart, ColumnAndDiagonalPlotsAndFieldsBelowOne) {
   EXPECT_EQ(diag.t.row(5), chartRow("", repeat(20, ' ') + repeat(10, kFull)));
   // alt-x at the chart leaves the module.
   diag.t.console.keys(" <alt-x>");
-  plotModule(diag.t.wb, makeName("A"), a.data(), 3, 3);
+  plotModule(diag.t.wb, MatrixRef{.name = makeName("A"), .values = a.data(), .rows = 3, .cols = 3});
   EXPECT_EQ(diag.t.console.pendingKeys(), 0u);
 }
 

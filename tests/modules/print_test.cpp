@@ -24,12 +24,15 @@ DirectoryRecord stamped() {
   return r;
 }
 
-Lines listing(PrintKind kind, int16_t rows, int16_t cols, const std::vector<double>& v, int16_t columnsPerPage = 132,
+Lines listing(PrintKind kind, int16_t rows, int16_t cols, std::vector<double> v, int16_t columnsPerPage = 132,
               int16_t linesPerPage = 60) {
   ConfigSettings config;
   config.columnsPerPage = columnsPerPage;
   config.linesPerPage = linesPerPage;
-  return printListing(config, '1', kind, makeName("I"), v.data(), rows, cols, stamped());
+  DirectoryRecord record = stamped();
+  return printListing(
+      config, '1', kind,
+      MatrixRef{.name = makeName("I"), .values = v.data(), .rows = rows, .cols = cols, .record = &record});
 }
 
 TEST(PrintListing, IdentityByRowsLeavesOutTrailingZeros) {
@@ -96,13 +99,11 @@ TEST(PrintModule, AppendsWithinARunAndReplacesInTheNext) {
     t.wb.workDir = dir.path();
     test::startProblem(t);
     const int16_t slot = test::addMatrix(t, "I", 3, 3, kIdentity);
-    const DirectoryRecord& r = t.wb.store.directory.record(slot);
-    const double* v = t.wb.store.pool.ptr(r.poolIndex);
-    printModule(t.wb, 1, makeName("I"), v, 3, 3, r);
+    printModule(t.wb, 1, matrixRef(t.wb.store, slot));
     const std::string first = dir.read("ABC.OUT");
     EXPECT_EQ(first.substr(first.size() - 44), "\n     1  0.0000D+00  0.0000D+00  1.0000D+00\n");
     EXPECT_EQ(t.wb.problem.fileFlags[3], 'Y');
-    printModule(t.wb, 3, makeName("I"), v, 3, 3, r);
+    printModule(t.wb, 3, matrixRef(t.wb.store, slot));
     EXPECT_EQ(pagesIn(dir.read("ABC.OUT")), 2);
     EXPECT_EQ(dir.read("ABC.OUT").substr(0, first.size()), first);
   }
@@ -111,8 +112,9 @@ TEST(PrintModule, AppendsWithinARunAndReplacesInTheNext) {
   test::startProblem(t);
   ASSERT_EQ(t.wb.problem.fileFlags[3], 'Y');
   DirectoryRecord r = stamped();
-  const std::vector<double> one = {4.0};
-  EXPECT_TRUE(printMatrix(t.wb, PrintKind::Row, makeName("X"), one.data(), 1, 1, r));
+  std::vector<double> one = {4.0};
+  EXPECT_TRUE(printMatrix(t.wb, PrintKind::Row,
+                          MatrixRef{.name = makeName("X"), .values = one.data(), .rows = 1, .cols = 1, .record = &r}));
   EXPECT_EQ(dir.read("ABC.OUT"),
             "1   MATRIX : X           DATE : 12/21/87    TIME : 10:30:00\n\n    ROW     1\n\n"
             "     1  4.0000D+00\n");
@@ -121,8 +123,10 @@ TEST(PrintModule, AppendsWithinARunAndReplacesInTheNext) {
 TEST(PrintModule, QuitWithDeleteRemovesAListingOfThisRun) {
   test::TestBench t;
   test::startProblem(t);
-  const std::vector<double> one = {4.0};
-  ASSERT_TRUE(printMatrix(t.wb, PrintKind::Row, makeName("X"), one.data(), 1, 1, stamped()));
+  std::vector<double> one = {4.0};
+  DirectoryRecord r = stamped();
+  ASSERT_TRUE(printMatrix(t.wb, PrintKind::Row,
+                          MatrixRef{.name = makeName("X"), .values = one.data(), .rows = 1, .cols = 1, .record = &r}));
   ASSERT_TRUE(t.dir.exists("ABC.OUT"));
   t.console.type("yes\r").type("Yes\r");
   ASSERT_TRUE(quitModule(t.wb));
@@ -133,8 +137,10 @@ TEST(PrintModule, AFileThatCannotBeWrittenIsReported) {
   test::TestBench t;
   test::startProblem(t);
   std::filesystem::create_directory(t.dir.path() / "ABC.OUT");
-  const std::vector<double> one = {4.0};
-  EXPECT_FALSE(printMatrix(t.wb, PrintKind::Full, makeName("X"), one.data(), 1, 1, stamped()));
+  std::vector<double> one = {4.0};
+  DirectoryRecord r = stamped();
+  EXPECT_FALSE(printMatrix(t.wb, PrintKind::Full,
+                           MatrixRef{.name = makeName("X"), .values = one.data(), .rows = 1, .cols = 1, .record = &r}));
   ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 24).substr(0, 21), "Cannot write ABC.OUT:");
   EXPECT_EQ(t.wb.problem.fileFlags[3], 'N');

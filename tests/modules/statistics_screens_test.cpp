@@ -23,9 +23,8 @@ TEST(PopulationMap, OneBlockPerElementOfASmallMatrix) {
   test::startProblem(t);
   // 3 x 4, column-major: the zeros are (2,1), (1,3), (3,3) and (2,4).
   const int16_t slot = test::addMatrix(t, "P", 3, 4, {1, 0, 2, 3, 4, 5, 0, 6, 0, 7, 0, 8});
-  const DirectoryRecord& rec = t.wb.store.directory.record(slot);
   t.console.type("x");
-  populationMap(t.wb, makeName("P"), t.wb.store.pool.ptr(rec.poolIndex), 3, 4, rec);
+  populationMap(t.wb, matrixRef(t.wb.store, slot));
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   const std::string pad = repeat(40, ' ');
   EXPECT_EQ(t.row(0), "\xDA" + repeat(8, kH) + "\xBF");
@@ -55,7 +54,7 @@ TEST(PopulationMap, ShadesOfFourElementBlocks) {
   rec.size = 1600;
   rec.usedTerms = 16;
   t.console.type(" ");
-  populationMap(t.wb, makeName("S"), a.data(), 40, 40, rec);
+  populationMap(t.wb, MatrixRef{.name = makeName("S"), .values = a.data(), .rows = 40, .cols = 40, .record = &rec});
   EXPECT_EQ(t.row(1), kV + cells("\xB0\xB1\xB2\xDB") + repeat(32, ' ') + kV);
   EXPECT_EQ(t.row(2), kV + repeat(40, ' ') + kV);
   EXPECT_EQ(t.row(21), "\xC0" + repeat(40, kH) + "\xD9" + repeat(8, ' ') + "\xB2  51: 75");
@@ -70,7 +69,7 @@ TEST(MagnitudeMap, ColoursRunFromLargestToSmallest) {
   rec.size = 12;
   rec.usedTerms = 11;
   t.console.type(" ");
-  magnitudeMap(t.wb, makeName("G"), a.data(), 1, 12, rec);
+  magnitudeMap(t.wb, MatrixRef{.name = makeName("G"), .values = a.data(), .rows = 1, .cols = 12, .record = &rec});
   const int colours[12] = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
   for (int c = 1; c <= 12; ++c) {
     EXPECT_EQ(t.console.visible()[1][static_cast<size_t>(2 * c - 1)].ch, uint8_t{219});
@@ -102,7 +101,7 @@ TEST(MagnitudeMap, ConstantMatricesAreDrawnAtOneLevel) {
     rec.size = 625;
     rec.usedTerms = c.value == 0.0 ? 0 : 625;
     t.console.type(" ");
-    magnitudeMap(t.wb, makeName("K"), a.data(), 25, 25, rec);
+    magnitudeMap(t.wb, MatrixRef{.name = makeName("K"), .values = a.data(), .rows = 25, .cols = 25, .record = &rec});
     for (int b = 1; b <= 20; ++b)
       for (int col = 1; col <= 40; ++col) ASSERT_EQ(t.attr(b, col), makeAttribute(c.colour, 0)) << c.value;
     EXPECT_EQ(t.row(7), kV + repeat(40, kFull) + kV + repeat(8, ' ') + "\xDB\xDB" + c.top);
