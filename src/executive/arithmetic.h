@@ -49,11 +49,11 @@ struct Result {
 // refused one.
 bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out);
 
-// op::Add .. op::Power on two scalars; binaryOperation's scalar case, inline for the executor's
-// path through scalar loops.
+// op::Power on two scalars.
 bool scalarPower(const Operand& l, const Operand& r, Result& out);
-inline bool scalarOperation(int16_t op, const Operand& l, const Operand& r, Result& out) {
-  if (op == op::Power) return scalarPower(l, r, out);
+// op::Add .. op::Divide on two scalars (false for any other op): scalarOperation without the
+// power, whose call would keep the operands in memory on the executor's fastest path.
+inline bool scalarArithmetic(int16_t op, const Operand& l, const Operand& r, Result& out) {
   if (l.type == operand_type::Integer && r.type == operand_type::Integer) {
     const int64_t x = l.integer, y = r.integer;
     int64_t v = 0;
@@ -83,6 +83,12 @@ inline bool scalarOperation(int16_t op, const Operand& l, const Operand& r, Resu
       return true;
     default: return false;
   }
+}
+// op::Add .. op::Power on two scalars; binaryOperation's scalar case, inline for the executor's
+// path through scalar loops.
+inline bool scalarOperation(int16_t op, const Operand& l, const Operand& r, Result& out) {
+  if (op == op::Power) return scalarPower(l, r, out);
+  return scalarArithmetic(op, l, r, out);
 }
 
 // The one-operand minus.

@@ -642,8 +642,107 @@ class Executor {
   bool pinsPending_ = false;  // the instruction started here and has touched no matrix yet
 };
 
+// Constant or scalar `code` into its descriptor and value as resolveScalar reads it, writing
+// nothing: false for any other code, for a variable never stored (the general path stores its 0)
+// and for a position outside the pool (the general path refuses it).
+inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Operand& v) {
+  const Workbench& wb = an.wb;
+  int16_t type = 0;
+  if (code > kConstantBase && code <= kConstantBase + kConstantLimit) {
+    const auto index = static_cast<int16_t>(code - kConstantBase);
+    type = an.constants.type[static_cast<size_t>(index - 1)];
+    d = {constantPosition(wb.store.state.baseC, index), operand_kind::Constant, 0, index};
+  } else if (code > kScalarBase && code <= kScalarBase + kScalarEntries) {
+    const auto index = static_cast<int16_t>(code - kScalarBase);
+    type = wb.scalars.type[static_cast<size_t>(index - 1)];
+    if (type == 0) return false;
+    d = {scalarPosition(wb.store.state.baseB, index), operand_kind::Scalar, 0, index};
+  } else {
+    return false;
+  }
+  if (d.operandPoolIndex < 1 || d.operandPoolIndex > kPoolSize) return false;
+  d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
+  v.type = d.operandType;
+  if (v.type == operand_type::Real)
+    v.real = readPoolReal(wb.store.pool, d.operandPoolIndex);
+  else
+    v.integer = readPoolInteger(wb.store.pool, d.operandPoolIndex);
+  return true;
+}
+
+// The two statements of a scalar loop, "load a, load b, + - * or /, store into a variable" and
+// "load a, load b, + - * or /, IF", taken whole from the instruction's start. Everything is
+// read and computed before anything is written, and what is written is what the words leave
+// behind when they run one by one: the stack of depth 1 holding the temporary over b, the
+// operand slots (a below, the temporary as top and result), the temporary's value and type, the
+// variable stored and the word pointer. 0 when the statement is of another kind, needs the
+// start's trace or echo, or would end in an error: the word by word path then runs it from its
+// start, as if this had not been tried.
+int scalarStatement(Analysis& an, int16_t& k) {
+  Workbench& wb = an.wb;
+  ExecutiveState& ex = wb.executive;
+  StoreState& st = wb.store.state;
+  if (ex.wordPointer != 0 || st.captureBufferPosition != 0 || ex.echoChoice == echo_choice::Yes) return 0;
+  const int16_t* w = an.current.words.data();
+  const int16_t count = an.current.wordCount;
+  const bool toStore =
+      count == 7 && w[5] == op::Store && w[6] > kScalarBase && w[6] <= kScalarBase + kNamedScalars;
+  const bool toIf = count == 9 && w[5] == 300 + kw::If;
+  if (!(toStore || toIf) || w[0] != op::Load || w[2] != op::Load || w[4] < op::Add || w[4] > op::Divide) return 0;
+  const int16_t a = w[1];
+  const int16_t b = w[3];
+  const int16_t operation = w[4];
+  const int16_t target = w[6];  // the variable's code, or IF's label for a negative value
+  const int16_t zero = toIf ? w[7] : int16_t{0};
+  const int16_t positive = toIf ? w[8] : int16_t{0};
+
+  OperandDescriptor left, right;
+  Operand l, r;
+  if (!readScalar(an, a, left, l) || !readScalar(an, b, right, r)) return 0;
+  Result out;
+  if (!scalarArithmetic(operation, l, r, out)) return 0;
+  const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
+  if (toIf && std::isnan(value)) return 0;
+  constexpr int16_t entry = kNamedScalars + 1;  // the temporary at stack position 1
+  const int32_t temporary = scalarPosition(st.baseB, entry);
+  const auto index = static_cast<int16_t>(target - kScalarBase);
+  const int32_t stored = toStore ? scalarPosition(st.baseB, index) : temporary;
+  if (temporary < 1 || temporary > kPoolSize || stored < 1 || stored > kPoolSize) return 0;
+
+  st.stackDepth = 1;
+  ex.operandStack[0] = scalarCode(entry);
+  ex.operandStack[1] = b;
+  const OperandDescriptor result{temporary, operand_kind::Scalar, out.type, entry};
+  ex.operands[operand_slot::Top] = result;
+  ex.operands[operand_slot::Below] = left;
+  ex.operands[operand_slot::Result] = result;
+  wb.scalars.type[entry - 1] = out.type;
+  const auto put = [&wb, &out](int32_t position) {
+    if (out.type == operand_type::Real)
+      writePoolReal(wb.store.pool, position, out.real);
+    else
+      writePoolInteger(wb.store.pool, position, out.integer);
+  };
+  put(temporary);
+  if (toStore) {
+    put(stored);
+    wb.scalars.type[static_cast<size_t>(index - 1)] = out.type;
+    ex.wordPointer = 8;  // past the store's operand, as the word loop leaves it
+    return loop_code::InstructionEnded;
+  }
+  ex.wordPointer = 9;  // on IF's last label
+  k = value < 0.0 ? target : (value == 0.0 ? zero : positive);
+  return loop_code::Jump;
+}
+
+// Out of line, so that the statements taken whole pay nothing for the word by word path.
+[[gnu::noinline]] int runWordByWord(Analysis& an, int16_t& k) { return Executor(an, k).run(); }
+
 }  // namespace
 
-int executeInstruction(Analysis& an, int16_t& k) { return Executor(an, k).run(); }
+int executeInstruction(Analysis& an, int16_t& k) {
+  if (const int c = scalarStatement(an, k); c != 0) return c;
+  return runWordByWord(an, k);
+}
 
 }  // namespace zv

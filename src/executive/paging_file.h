@@ -5,6 +5,7 @@
 // 160 instructions. Every record written is also kept in memory, so that fetching an instruction
 // while a program runs never reads the file.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -40,7 +41,7 @@ class PagingFile {
     // a running program fetches the same instructions again and again.
     if (k >= 1 && k < static_cast<int16_t>(decoded_.size()) && k <= stored_) {
       if (const std::optional<Instruction>& held = decoded_[static_cast<size_t>(k)]) {
-        ins = *held;
+        copyInstruction(*held, ins);
         return true;
       }
     }
@@ -48,6 +49,22 @@ class PagingFile {
   }
 
   int16_t instructionsStored() const { return stored_; }
+
+  // `to` becomes `from`, a decoded instruction (its words past the count are zero), at the cost
+  // of the instruction's length rather than its capacity: the words are copied in blocks of
+  // eight as far as either count reaches, which also zeroes the words `to` used beyond `from`'s.
+  static void copyInstruction(const Instruction& from, Instruction& to) {
+    constexpr int kBlock = 8;
+    const int reach = std::max(std::clamp<int>(from.wordCount, 0, kMaxInstructionWords),
+                               std::clamp<int>(to.wordCount, 0, kMaxInstructionWords));
+    to.wordCount = from.wordCount;
+    to.firstLine = from.firstLine;
+    to.lastLine = from.lastLine;
+    for (int i = 0; i < reach; i += kBlock) {
+      const int at = std::min(i, kMaxInstructionWords - kBlock);  // the last block ends at the last word
+      std::copy_n(from.words.data() + at, kBlock, to.words.data() + at);
+    }
+  }
 
  private:
   // fetchInstruction for an instruction not decoded since the last store, and for k = 0.

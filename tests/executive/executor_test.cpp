@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "executive/analysis_steps.h"
 #include "executive/executor.h"
@@ -363,6 +365,91 @@ TEST_F(Executor, ScalarLoopRunsToItsEnd) {
   EXPECT_EQ(scalarValue("I").integer, 10);
   EXPECT_EQ(scalarValue("S").real, 5.0);
   EXPECT_TRUE(io.executionErrors.empty());
+}
+
+// The statements of a scalar loop are taken whole from their start unless the trace or the echo
+// is on; with the trace on they run word by word. Both ways must leave the same state: the stack,
+// the operand slots, the word pointer, the temporaries and variables (values and types), the jump
+// and the errors, also for the statements the whole step leaves to the words (an error, a
+// variable never stored, a power, a NaN condition).
+TEST_F(Executor, ScalarStatementTakenWholeLeavesWhatItsWordsLeave) {
+  ASSERT_EQ(run("7 = I"), loop_code::InstructionEnded);
+  ASSERT_EQ(run("2.5 = S"), loop_code::InstructionEnded);
+  codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
+  const auto withIf = [&](const std::string& condition) {
+    std::vector<int16_t> w = words(condition);
+    w.insert(w.end(), {keyword(kw::If), 10, 20, 30});
+    return w;
+  };
+  const std::vector<std::vector<int16_t>> statements{
+      words("I 1 + = I"),   words("S 0.5 + = S"),       words("I S * = T"),  words("S 2 / = S"),
+      words("I 3 - = I"),   words("5 I - = J"),         withIf("I 5 -"),     withIf("I 10 -"),
+      withIf("S 1.25 -"),   withIf("1 I -"),            withIf("T T -"),     words("I 0 / = I"),
+      words("2147483647 I + = I"), words("U 1 + = X"),  words("I 2 ^ = I"),  withIf("NAN 1 +"),
+      withIf("V I *"),      words("1.5 0.0 / = S"),
+  };
+  struct State {
+    int code = 0;
+    int16_t k = 0;
+    ExecutiveState ex;
+    StoreState st;
+    ScalarTable scalars;
+    std::vector<double> pool;
+    std::vector<int> errors;
+  };
+  const auto runOnce = [&](const std::vector<int16_t>& w, bool trace) {
+    t.wb.store.state.captureBufferPosition = trace ? 1 : 0;
+    io.executionErrors.clear();
+    State s;
+    s.k = 5;
+    s.code = run(w, s.k);
+    t.wb.store.state.captureBufferPosition = 0;
+    s.ex = t.wb.executive;
+    s.st = t.wb.store.state;
+    s.scalars = t.wb.scalars;
+    s.pool.assign(t.wb.store.pool.values.begin(), t.wb.store.pool.values.end());
+    s.errors = errors();
+    return s;
+  };
+  for (const std::vector<int16_t>& w : statements) {
+    SCOPED_TRACE(::testing::PrintToString(w));
+    const ExecutiveState ex = t.wb.executive;
+    const StoreState st = t.wb.store.state;
+    const ScalarTable scalars = t.wb.scalars;
+    const std::vector<double> pool(t.wb.store.pool.values.begin(), t.wb.store.pool.values.end());
+    const State whole = runOnce(w, false);
+    t.wb.executive = ex;
+    t.wb.store.state = st;
+    t.wb.scalars = scalars;
+    std::copy(pool.begin(), pool.end(), t.wb.store.pool.values.begin());
+    const State byWords = runOnce(w, true);
+
+    EXPECT_EQ(whole.code, byWords.code);
+    EXPECT_EQ(whole.k, byWords.k);
+    EXPECT_EQ(whole.errors, byWords.errors);
+    EXPECT_EQ(whole.ex.wordPointer, byWords.ex.wordPointer);
+    EXPECT_EQ(whole.ex.argumentCount, byWords.ex.argumentCount);
+    EXPECT_EQ(whole.st.stackDepth, byWords.st.stackDepth);
+    EXPECT_EQ(whole.ex.operandStack, byWords.ex.operandStack);
+    for (size_t slot = 0; slot < whole.ex.operands.size(); ++slot) {
+      SCOPED_TRACE(slot);
+      const OperandDescriptor& a = whole.ex.operands[slot];
+      const OperandDescriptor& b = byWords.ex.operands[slot];
+      EXPECT_EQ(a.operandPoolIndex, b.operandPoolIndex);
+      EXPECT_EQ(a.operandKind, b.operandKind);
+      EXPECT_EQ(a.operandType, b.operandType);
+      EXPECT_EQ(a.operandSlot, b.operandSlot);
+    }
+    EXPECT_EQ(whole.scalars.type, byWords.scalars.type);
+    // Bit for bit: an integer fills only half of its element.
+    EXPECT_EQ(std::memcmp(whole.pool.data(), byWords.pool.data(), whole.pool.size() * sizeof(double)), 0);
+  }
+  // The statements did run: I = (7 + 1 - 3) ^ 2, S = (2.5 + 0.5) / 2, T = 8 * 3.0, J = 5 - 5, X = 0 + 1.
+  EXPECT_EQ(scalarValue("I").integer, 25);
+  EXPECT_EQ(scalarValue("S").real, 1.5);
+  EXPECT_EQ(scalarValue("T").real, 24.0);
+  EXPECT_EQ(scalarValue("J").integer, 0);
+  EXPECT_EQ(scalarValue("X").integer, 1);
 }
 
 // A command file run as the user runs it: the Analysis accepted at RUN, translated, executed by
