@@ -19,6 +19,9 @@ std::string_view asRow(std::string_view text) {
 
 }  // namespace
 
+BatchIo::BatchIo(Workbench& wb, ExecutiveLog& log, std::ostream& out, std::ostream& err)
+    : NumberedReportIo(wb.problem.nameArgument), wb_(wb), log_(log), out_(out), err_(err) {}
+
 void BatchIo::message(std::string_view text) {
   out_.flush();
   err_ << text << '\n';
@@ -32,16 +35,6 @@ void BatchIo::report(int shownNumber, int16_t line, const std::string& text) {
   message(asRow(text));
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
   log_.writeLine(text);
-}
-
-void BatchIo::reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
-                                     std::string_view name) {
-  report(n, line, translationMessageText(n, number, letters, name));
-}
-
-void BatchIo::reportExecutionError(int n, int16_t line) {
-  const std::string_view name(wb_.problem.nameArgument.data(), wb_.problem.nameArgument.size());
-  report(kExecutionErrorOffset + n, line, executionMessageText(n, name));
 }
 
 void BatchIo::outputLine(std::string_view text) {

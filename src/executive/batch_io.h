@@ -11,22 +11,19 @@
 
 #include "executive/error_log.h"
 #include "executive/executive_io.h"
+#include "executive/messages.h"
 
 namespace zv {
 
 struct Workbench;
 
-class BatchIo final : public ExecutiveIo {
+class BatchIo final : public NumberedReportIo {
  public:
-  BatchIo(Workbench& wb, ExecutiveLog& log, std::ostream& out, std::ostream& err)
-      : wb_(wb), log_(log), out_(out), err_(err) {}
+  BatchIo(Workbench& wb, ExecutiveLog& log, std::ostream& out, std::ostream& err);
 
   void drawScreen() override {}
   // A batch run is RUN mode: no line is ever typed.
   std::optional<std::string> readDemandLine() override { return std::nullopt; }
-  void reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
-                              std::string_view name) override;
-  void reportExecutionError(int n, int16_t line) override;
   void outputLine(std::string_view text) override;
   void pauseAfterOutput(int /*seconds*/) override {}
   // PAUSE and a full listing window go on at once.
@@ -42,7 +39,7 @@ class BatchIo final : public ExecutiveIo {
   int errorsReported() const { return errors_; }
 
  private:
-  void report(int shownNumber, int16_t line, const std::string& text);
+  void report(int shownNumber, int16_t line, const std::string& text) override;
 
   Workbench& wb_;
   ExecutiveLog& log_;

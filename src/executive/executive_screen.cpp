@@ -58,6 +58,9 @@ std::optional<std::string> ExecutiveScreen::readDemandLine() {
   return line;
 }
 
+ExecutiveScreen::ExecutiveScreen(Workbench& wb, ExecutiveLog& log)
+    : NumberedReportIo(wb.problem.nameArgument), wb_(wb), log_(log) {}
+
 void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& message) {
   Screen& s = wb_.screen;
   const int fg = s.letter();
@@ -71,16 +74,6 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
   log_.writeLine(message);
-}
-
-void ExecutiveScreen::reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
-                                             std::string_view name) {
-  report(n, line, translationMessageText(n, number, letters, name));
-}
-
-void ExecutiveScreen::reportExecutionError(int n, int16_t line) {
-  const std::string_view name(wb_.problem.nameArgument.data(), wb_.problem.nameArgument.size());
-  report(kExecutionErrorOffset + n, line, executionMessageText(n, name));
 }
 
 void ExecutiveScreen::outputLine(std::string_view text) {

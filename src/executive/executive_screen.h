@@ -10,6 +10,7 @@
 
 #include "executive/error_log.h"
 #include "executive/executive_io.h"
+#include "executive/messages.h"
 
 namespace zv {
 
@@ -19,9 +20,9 @@ inline constexpr int kExecutiveTextPage = 1;
 inline constexpr int kCommandLineHelp = 11;
 inline constexpr int kErrorSeconds = 5;
 
-class ExecutiveScreen final : public ExecutiveIo {
+class ExecutiveScreen final : public NumberedReportIo {
  public:
-  ExecutiveScreen(Workbench& wb, ExecutiveLog& log) : wb_(wb), log_(log) {}
+  ExecutiveScreen(Workbench& wb, ExecutiveLog& log);
   // An Analysis left by an exception or a hang-up still keeps the lines typed under SAVE.
   ~ExecutiveScreen() override;
   ExecutiveScreen(const ExecutiveScreen&) = delete;
@@ -29,9 +30,6 @@ class ExecutiveScreen final : public ExecutiveIo {
 
   void drawScreen() override;
   std::optional<std::string> readDemandLine() override;
-  void reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
-                              std::string_view name) override;
-  void reportExecutionError(int n, int16_t line) override;
   void outputLine(std::string_view text) override;
   void pauseAfterOutput(int seconds) override;
   bool waitForKey(int helpTopic) override;
@@ -51,7 +49,7 @@ class ExecutiveScreen final : public ExecutiveIo {
   int waits() const { return waits_; }
 
  private:
-  void report(int shownNumber, int16_t line, const std::string& message);
+  void report(int shownNumber, int16_t line, const std::string& message) override;
 
   Workbench& wb_;
   ExecutiveLog& log_;

@@ -96,4 +96,14 @@ std::string executionMessageText(int n, std::string_view name) {
   return formatMessage(kExecutionMessages[i], formats[i], 0, {}, name);
 }
 
+void NumberedReportIo::reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                                              std::string_view name) {
+  report(n, line, translationMessageText(n, number, letters, name));
+}
+
+void NumberedReportIo::reportExecutionError(int n, int16_t line) {
+  report(kExecutionErrorOffset + n, line,
+         executionMessageText(n, std::string_view(nameArgument_.data(), nameArgument_.size())));
+}
+
 }  // namespace zv

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "executive/executive_io.h"
+
 namespace zv {
 
 // What a message shows besides its fixed text.
@@ -89,5 +91,22 @@ std::string translationMessageText(int n, int16_t number, std::string_view lette
 
 // Execution message n (any other number: message 1) with the name argument where it shows one.
 std::string executionMessageText(int n, std::string_view name);
+
+// An ExecutiveIo whose two kinds of error both come down to one report: the shown number, the
+// statement's source line and the message text. The name argument of an execution message is
+// read from `nameArgument` (ProblemState::nameArgument) when the error is reported.
+class NumberedReportIo : public ExecutiveIo {
+ public:
+  explicit NumberedReportIo(const std::array<char, 8>& nameArgument) : nameArgument_(nameArgument) {}
+  void reportTranslationError(int n, int16_t line, int16_t number, std::string_view letters,
+                              std::string_view name) final;
+  void reportExecutionError(int n, int16_t line) final;
+
+ protected:
+  virtual void report(int shownNumber, int16_t line, const std::string& message) = 0;
+
+ private:
+  const std::array<char, 8>& nameArgument_;
+};
 
 }  // namespace zv
