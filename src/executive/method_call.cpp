@@ -143,15 +143,16 @@ class MethodCall {
     return static_cast<int16_t>(status);
   }
 
-  // Resolves stack entry p into the descriptor. A matrix of order 0 is taken as it is, without
-  // values, so that the shape check refuses it.
+  // Resolves stack entry p into the descriptor. A matrix of order 0 in memory (DEFINE Z, 0, 0) is
+  // taken as it is, without values, so that the shape check refuses it; a slot that never had
+  // values is not in memory and fails to resolve, as every operand does (error 1).
   bool resolve(int16_t p, OperandDescriptor& out) {
     const int16_t code = ex_.operandStack.at(static_cast<size_t>(p - 1));
     if (isMatrixCode(code)) {
       const int16_t slot = codeIndex(code);
       if (slot >= 1 && slot <= kLastScratchSlot) {
         const DirectoryRecord& r = wb_.store.directory.record(slot);
-        if (r.rows <= 0 || r.cols <= 0) {
+        if ((r.rows <= 0 || r.cols <= 0) && r.poolIndex != 0) {
           out = {0, operand_kind::Matrix, operand_type::Real, slot};
           return true;
         }

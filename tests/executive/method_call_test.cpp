@@ -321,7 +321,9 @@ TEST_F(MethodCall, RefusedOperandsAndShapesTouchNoValues) {
   const int16_t ca = matrix("A", 3, 3, square);
   const int16_t cb = matrix("B", 3, 2, {1, 2, 3, 4, 5, 6});
   const int16_t cf = matrix("F", 4, 1, {1, 2, 3, 4});
-  newMatrix("Z");  // order 0: a name without values
+  newMatrix("Z");  // a name that never had values: it cannot be resolved, as any operand
+  // Order 0 in memory, as DEFINE Y, 0, 0 leaves it: the shape check refuses it.
+  record(newMatrix("Y")).poolIndex = record(ca).poolIndex;
   setReal("L", 4.0);
   setReal("S", 2.0);
   newMatrix("X");
@@ -335,7 +337,8 @@ TEST_F(MethodCall, RefusedOperandsAndShapesTouchNoValues) {
       {"A F " + kGauselim, 2}, {"A F " + kCholeski, 2}, {"A F " + kGausym, 2}, {"A B " + kGauseid, 2},
       {"2.5 A " + kEvec, 6},   {"3 A " + kEvec, 6},     {"2 " + kDet, 2},      {"S " + kInv, 2},
       {"A 3 " + kSolve, 2},    {"A S " + kGauselim, 2}, {"2 B " + kSolve, 2},  {"L S " + kEvec, 2},
-      {"Z " + kDet, 2},        {"A Z " + kSolve, 2},    {"Z A " + kSolve, 2},  {"L Z " + kEvec, 2},
+      {"Z " + kDet, 1},        {"A Z " + kSolve, 1},    {"Z A " + kSolve, 1},  {"L Z " + kEvec, 1},
+      {"Y " + kDet, 2},        {"A Y " + kSolve, 2},    {"Y A " + kSolve, 2},  {"L Y " + kEvec, 2},
       {"A " + kSolve, 2},
   };
   for (const Row& r : rows) {
