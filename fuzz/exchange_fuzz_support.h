@@ -1,6 +1,6 @@
 #pragma once
-// What the exchange-file fuzzers share: a working directory for the file under test, a fresh
-// store whose pool is filled with a marker, and the checks that every reader must pass whatever
+// What the fuzzers share: a working directory for the file under test, a fresh store whose pool
+// is filled with a marker, and the checks that every reader must pass whatever
 // the file holds: the directory stays consistent and no value outside a new matrix changes.
 
 #include <unistd.h>

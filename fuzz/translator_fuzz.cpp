@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange_fuzz_support.h"
 #include "executive/executive_controller.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
@@ -26,29 +27,8 @@ namespace {
 
 using namespace zv;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() : path_(std::filesystem::temp_directory_path() / ("zv-fuzz-tr-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::filesystem::path& workDirectory() {
-  static const ScratchDirectory dir;
-  return dir.path();
-}
+using fuzz::check;
+using fuzz::workDirectory;
 
 // Hands out the typed lines; records nothing but the count of messages.
 class FuzzIo : public ExecutiveIo {
