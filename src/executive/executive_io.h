@@ -43,6 +43,20 @@ class ExecutiveIo {
   virtual void prepareModuleScreen() = 0;
   // One line appended to the Executive's log VORA.LOG (a log that cannot be written is no error).
   virtual void logLine(std::string_view text) = 0;
+
+  // How often it has waited for a person so far (an error's seconds, the pause after a line, a
+  // key): a running program looks for alt-x after each. A run without a terminal never waits.
+  int waits() const { return waits_; }
+  // The end of the Analysis, on every way out: what the output keeps of it is written (the lines
+  // typed under SAVE) and the log closed. `interactive` is false on the way out of a hang-up,
+  // where nothing may be shown.
+  virtual void finish(bool /*interactive*/) {}
+
+ protected:
+  void countWait() { ++waits_; }
+
+ private:
+  int waits_ = 0;
 };
 
 }  // namespace zv

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "executive/executive_screen.h"
 #include "executive/instruction_set.h"
 #include "shell/screen/text_tools.h"
 #include "workbench/workbench.h"
@@ -37,14 +36,11 @@ int32_t hundredthsOfDay(const ClockReading& c) {
 class StopPoll {
  public:
   StopPoll(Console& console, const ExecutiveIo& io)
-      : console_(console),
-        screen_(dynamic_cast<const ExecutiveScreen*>(&io)),
-        lastLook_(hundredthsOfDay(console.now())),
-        lastWaits_(waits()) {}
+      : console_(console), io_(io), lastLook_(hundredthsOfDay(console.now())), lastWaits_(io.waits()) {}
 
   bool requested() {
     ++sinceLook_;
-    if (waits() == lastWaits_) {
+    if (io_.waits() == lastWaits_) {
       if (++sinceClock_ < clockEvery_ && sinceLook_ < kInstructionsBetweenPolls) return false;
       sinceClock_ = 0;
       // Any change counts, a clock that went back (midnight, a clock set) as well.
@@ -57,16 +53,15 @@ class StopPoll {
     sinceClock_ = 0;
     clockEvery_ = 1;
     lastLook_ = hundredthsOfDay(console_.now());
-    lastWaits_ = waits();
+    lastWaits_ = io_.waits();
     return console_.pollInput() == PollResult::AltX;
   }
 
  private:
   static constexpr int kMostInstructionsPerClockReading = 256;
-  int waits() const { return screen_ != nullptr ? screen_->waits() : 0; }
 
   Console& console_;
-  const ExecutiveScreen* screen_;  // none in a run without the Executive screen
+  const ExecutiveIo& io_;
   int32_t lastLook_;
   int lastWaits_;
   int sinceLook_ = 0;
@@ -97,14 +92,12 @@ class EndStep {
     remove(ProblemFile::Paging);
     if (an_.spool.isOpen()) an_.spool.close();
     remove(ProblemFile::Spool);
-    // On the Executive screen the end step also keeps the lines typed under SAVE and closes the
+    // The output keeps what it keeps of the Analysis (the lines typed under SAVE) and closes the
     // log; nothing may be shown when the way out is a hang-up.
-    if (auto* screen = dynamic_cast<ExecutiveScreen*>(&an_.io)) {
-      try {
-        screen->finish(std::uncaught_exceptions() == 0);
-      } catch (...) {
-        // Leaving already; the command file keeps its former lines.
-      }
+    try {
+      an_.io.finish(std::uncaught_exceptions() == 0);
+    } catch (...) {
+      // Leaving already; the command file keeps its former lines.
     }
     try {
       wb.screen.setDisplayPage(0);

@@ -69,7 +69,7 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
   s.showVerbatim(kMessageRow, 0, message, bg, fg);
-  ++waits_;
+  countWait();
   s.waitFor(kErrorSeconds);
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
@@ -87,12 +87,12 @@ void ExecutiveScreen::outputLine(std::string_view text) {
 }
 
 void ExecutiveScreen::pauseAfterOutput(int seconds) {
-  ++waits_;
+  countWait();
   wb_.screen.waitFor(seconds);
 }
 
 bool ExecutiveScreen::waitForKey(int helpTopic) {
-  ++waits_;
+  countWait();
   char ch = 0;
   int16_t code = 0;
   return wb_.screen.readKey(ch, code, helpTopic) != KeyOutcome::Abort;
@@ -114,11 +114,11 @@ void ExecutiveScreen::prepareModuleScreen() {
 
 void ExecutiveScreen::logLine(std::string_view text) { log_.writeLine(text); }
 
-bool ExecutiveScreen::finish(bool interactive) {
-  if (finished_) return true;
+void ExecutiveScreen::finish(bool interactive) {
+  if (finished_) return;
   finished_ = true;
   log_.close();
-  if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return true;
+  if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return;
   const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
   std::string error = "no file name";
   const bool written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
@@ -126,7 +126,6 @@ bool ExecutiveScreen::finish(bool interactive) {
   if (!written && interactive) {
     wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
   }
-  return written;
 }
 
 }  // namespace zv

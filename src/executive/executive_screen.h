@@ -39,14 +39,10 @@ class ExecutiveScreen final : public NumberedReportIo {
 
   // With Restart SAVE: the lines typed in this Analysis replace the command file, written durably
   // (a temporary file renamed over PID.CMD), and its flag says it exists. No line typed: the
-  // command file stays as it was. Closes the log. Runs once; `interactive` false on the way out
-  // of a hang-up, where nothing may be shown. False when the command file could not be written.
-  bool finish(bool interactive);
+  // command file stays as it was. Closes the log. Runs once.
+  void finish(bool interactive) override;
 
   const std::vector<std::string>& typedLines() const { return typed_; }
-  // How often the screen has waited so far (an error's five seconds, the pause after a line, a
-  // key): a running program looks for alt-x after each of them.
-  int waits() const { return waits_; }
 
  private:
   void report(int shownNumber, int16_t line, const std::string& message) override;
@@ -55,7 +51,6 @@ class ExecutiveScreen final : public NumberedReportIo {
   ExecutiveLog& log_;
   std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
   bool finished_ = false;
-  int waits_ = 0;
 };
 
 }  // namespace zv
