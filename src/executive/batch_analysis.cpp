@@ -15,15 +15,11 @@ namespace zv {
 
 namespace {
 
+// The keyword whose module the loop code asks for, as the keyword table names it.
 std::string_view keywordOf(int code) {
-  switch (code) {
-    case loop_code::Get:
-      return "GET";
-    case loop_code::Put:
-      return "PUT";
-    default:
-      return "EDIT";
-  }
+  for (const KeywordEntry& e : kKeywords)
+    if (e.loopCode == code) return e.name;
+  return {};
 }
 
 }  // namespace
