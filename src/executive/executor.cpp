@@ -642,34 +642,6 @@ class Executor {
   bool pinsPending_ = false;  // the instruction started here and has touched no matrix yet
 };
 
-// Constant or scalar `code` into its descriptor and value as resolveScalar reads it, writing
-// nothing: false for any other code, for a variable never stored (the general path stores its 0)
-// and for a position outside the pool (the general path refuses it).
-inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Operand& v) {
-  const Workbench& wb = an.wb;
-  int16_t type = 0;
-  if (code > kConstantBase && code <= kConstantBase + kConstantLimit) {
-    const auto index = static_cast<int16_t>(code - kConstantBase);
-    type = an.constants.type[static_cast<size_t>(index - 1)];
-    d = {constantPosition(wb.store.state.baseC, index), operand_kind::Constant, 0, index};
-  } else if (code > kScalarBase && code <= kScalarBase + kScalarEntries) {
-    const auto index = static_cast<int16_t>(code - kScalarBase);
-    type = wb.scalars.type[static_cast<size_t>(index - 1)];
-    if (type == 0) return false;
-    d = {scalarPosition(wb.store.state.baseB, index), operand_kind::Scalar, 0, index};
-  } else {
-    return false;
-  }
-  if (d.operandPoolIndex < 1 || d.operandPoolIndex > kPoolSize) return false;
-  d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
-  v.type = d.operandType;
-  if (v.type == operand_type::Real)
-    v.real = readPoolReal(wb.store.pool, d.operandPoolIndex);
-  else
-    v.integer = readPoolInteger(wb.store.pool, d.operandPoolIndex);
-  return true;
-}
-
 // The two statements of a scalar loop, "load a, load b, + - * or /, store into a variable" and
 // "load a, load b, + - * or /, IF", taken whole from the instruction's start. Everything is
 // read and computed before anything is written, and what is written is what the words leave

@@ -27,39 +27,52 @@ bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveM
 // A matrix code (3000 + slot), tested without a division.
 inline bool isMatrixCode(int16_t code) { return code > kMatrixBase && code < kMatrixBase + 1000; }
 
-// The operand mode for a constant or scalar code (kind 1 or 2) without the matrix machinery, with
-// its value read at once: the executor's path for scalar arithmetic, which must stay cheap in a
-// loop. False for any other code.
-inline bool resolveScalar(Analysis& an, int16_t code, OperandDescriptor& out, Operand& value) {
-  Workbench& wb = an.wb;
-  int32_t position = 0;
+// Constant or scalar `code` into its descriptor and value, writing nothing: false for any other
+// code, for a variable never stored, and for a position outside the pool.
+inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Operand& v) {
+  const Workbench& wb = an.wb;
   int16_t type = 0;
-  int16_t kind = 0;
-  int16_t index = 0;
   // Range tests rather than code / 1000: this runs for every scalar operand of a loop.
   if (code > kConstantBase && code <= kConstantBase + kConstantLimit) {
-    kind = operand_kind::Constant;
-    index = static_cast<int16_t>(code - kConstantBase);
-    position = constantPosition(wb.store.state.baseC, index);
-    type = an.constants.typeOf(index);
+    const auto index = static_cast<int16_t>(code - kConstantBase);
+    type = an.constants.type[static_cast<size_t>(index - 1)];
+    d = {constantPosition(wb.store.state.baseC, index), operand_kind::Constant, 0, index};
   } else if (code > kScalarBase && code <= kScalarBase + kScalarEntries) {
-    kind = operand_kind::Scalar;
-    index = static_cast<int16_t>(code - kScalarBase);
-    position = scalarPosition(wb.store.state.baseB, index);
-    type = wb.scalars.typeOf(index);
-    if (type == 0) writePoolInteger(wb.store.pool, position, 0);  // never stored: the integer 0
+    const auto index = static_cast<int16_t>(code - kScalarBase);
+    type = wb.scalars.type[static_cast<size_t>(index - 1)];
+    if (type == 0) return false;
+    d = {scalarPosition(wb.store.state.baseB, index), operand_kind::Scalar, 0, index};
   } else {
     return false;
   }
-  if (type != operand_type::Real) type = operand_type::Integer;
-  out = {position, kind, type, index};
-  value.matrix = false;
-  value.type = type;
-  value.rows = value.cols = value.size = 1;
-  if (type == operand_type::Real)
-    value.real = readPoolReal(wb.store.pool, position);
+  if (d.operandPoolIndex < 1 || d.operandPoolIndex > kPoolSize) return false;
+  d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
+  v.type = d.operandType;
+  if (v.type == operand_type::Real)
+    v.real = readPoolReal(wb.store.pool, d.operandPoolIndex);
   else
-    value.integer = readPoolInteger(wb.store.pool, position);
+    v.integer = readPoolInteger(wb.store.pool, d.operandPoolIndex);
+  return true;
+}
+
+// The operand mode for a constant or scalar code (kind 1 or 2) without the matrix machinery, with
+// its value read at once: the executor's path for scalar arithmetic, which must stay cheap in a
+// loop. A variable that was never stored reads as the integer 0, which it then holds. False for
+// any other code.
+inline bool resolveScalar(Analysis& an, int16_t code, OperandDescriptor& out, Operand& value) {
+  if (!readScalar(an, code, out, value)) {
+    if (code <= kScalarBase || code > kScalarBase + kScalarEntries) return false;
+    const auto index = static_cast<int16_t>(code - kScalarBase);
+    if (an.wb.scalars.typeOf(index) != 0) return false;
+    const int32_t position = scalarPosition(an.wb.store.state.baseB, index);
+    if (position < 1 || position > kPoolSize) return false;
+    writePoolInteger(an.wb.store.pool, position, 0);
+    out = {position, operand_kind::Scalar, operand_type::Integer, index};
+    value.type = operand_type::Integer;
+    value.integer = 0;
+  }
+  value.matrix = false;
+  value.rows = value.cols = value.size = 1;
   return true;
 }
 
