@@ -15,7 +15,7 @@ namespace {
 // The number of lines from the top line down to the end of the text, at most `rows`.
 int linesFromTop(const EditorState& state, int window, int rows) {
   int counted = 0;
-  for (int16_t s = state.view(window).top; s != 0 && counted < rows; s = state.buffer.line(s).next) ++counted;
+  for (int s = state.view(window).top; s != 0 && counted < rows; s = state.buffer.line(s).next) ++counted;
   return counted;
 }
 

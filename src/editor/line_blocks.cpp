@@ -8,7 +8,7 @@ std::vector<int16_t> blockLines(const EditorState& state) {
   const Block& b = state.block;
   if (!b.complete()) return {};
   std::vector<int16_t> out;
-  for (int16_t s = b.firstMark; s != 0 && out.size() <= static_cast<size_t>(kBufferLines);
+  for (int s = b.firstMark; s != 0 && out.size() <= static_cast<size_t>(kBufferLines);
        s = state.buffer.line(s).next) {
     out.push_back(s);
     if (s == b.secondMark) return out;
@@ -55,7 +55,7 @@ EditorMessage markLine(EditorState& state) {
     }
     // Whichever order the marks were set in, the first mark is the earlier line.
     bool before = false;
-    for (int16_t s = b.firstMark; s != 0; s = state.buffer.line(s).previous)
+    for (int s = b.firstMark; s != 0; s = state.buffer.line(s).previous)
       if (s == here) before = true;
     b.secondMark = here;
     if (before) std::swap(b.firstMark, b.secondMark);

@@ -9,12 +9,12 @@ namespace zv {
 std::optional<TextPosition> findForward(const TextBuffer& buffer, TextPosition from, std::string_view pattern) {
   if (pattern.empty()) return std::nullopt;
   int column = from.column;
-  for (int16_t s = from.line; s != 0; s = buffer.line(s).next, column = 1) {
+  for (int s = from.line; s != 0; s = buffer.line(s).next, column = 1) {
     const std::string_view text = buffer.line(s).content();
     if (column < 1) column = 1;
     if (static_cast<size_t>(column - 1) > text.size()) continue;
     const size_t at = text.find(pattern, static_cast<size_t>(column - 1));
-    if (at != std::string_view::npos) return TextPosition{s, static_cast<int>(at) + 1};
+    if (at != std::string_view::npos) return TextPosition{static_cast<int16_t>(s), static_cast<int>(at) + 1};
   }
   return std::nullopt;
 }

@@ -91,14 +91,14 @@ int16_t TextBuffer::popDeleted() {
 
 std::vector<int16_t> TextBuffer::slotsOf(const TextChain& text) const {
   std::vector<int16_t> out;
-  for (int16_t s = text.head; s != 0 && out.size() <= static_cast<size_t>(kBufferLines); s = line(s).next)
+  for (int s = text.head; s != 0 && out.size() <= static_cast<size_t>(kBufferLines); s = line(s).next)
     out.push_back(s);
   return out;
 }
 
 int TextBuffer::indexOf(const TextChain& text, int16_t slot) const {
   int i = 0;
-  for (int16_t s = text.head; s != 0 && i <= kBufferLines; s = line(s).next, ++i)
+  for (int s = text.head; s != 0 && i <= kBufferLines; s = line(s).next, ++i)
     if (s == slot) return i;
   return -1;
 }

@@ -112,11 +112,11 @@ DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, 
   if (!out.writeLine(formatLine(header, {nameView(name), dmiFormCode(form, rows, cols), rows, cols}, kCardLength)))
     return DmiResult::WriteFailed;
   Card card(out);
-  for (int16_t j = 1; j <= cols; ++j) {
+  for (int j = 1; j <= cols; ++j) {
     const double* column = ColumnMajor(values, rows, cols).column(j);
     bool started = false;
     bool afterZero = true;  // the next nonzero value needs its row number first
-    for (int16_t i = 1; i <= rows; ++i) {
+    for (int i = 1; i <= rows; ++i) {
       const double v = column[i - 1];
       if (v == 0.0) {
         afterZero = true;

@@ -28,7 +28,7 @@ class Image {
   void bytes(std::initializer_list<uint8_t> list) { bytes_.insert(bytes_.end(), list); }
   void repeat(uint8_t v, size_t n) { bytes_.insert(bytes_.end(), n, v); }
   void words(std::initializer_list<uint16_t> list) {
-    for (uint16_t v : list) word(v);
+    for (const uint16_t v : list) word(v);
   }
   // A range that is not defined: column 0xFFFF, row 0 at both corners.
   void undefinedRanges(int n) {

@@ -7,7 +7,7 @@ namespace zv {
 namespace {
 
 const LabelEntry* labelAt(const LabelTable& labels, int16_t instruction) {
-  for (int16_t e = 1; e <= labels.count && e <= kLabelLimit; ++e)
+  for (int e = 1; e <= labels.count && e <= kLabelLimit; ++e)
     if (labels.entries.at(static_cast<size_t>(e - 1)).instruction == instruction)
       return &labels.entries.at(static_cast<size_t>(e - 1));
   return nullptr;
@@ -45,7 +45,7 @@ bool runLabelPass(Analysis& an, bool failed) {
   bool ok = an.paging.fetchInstruction(0, an.current, an.io) && !failed;
   if (!ok) return false;
   if (an.labels.count == 0) return true;
-  for (int16_t e = 1; e <= an.labels.count && e <= kLabelLimit; ++e) {
+  for (int e = 1; e <= an.labels.count && e <= kLabelLimit; ++e) {
     const LabelEntry& label = an.labels.entries.at(static_cast<size_t>(e - 1));
     if (label.instruction == 0) {
       an.io.reportTranslationError(20, 0, 0, "", nameView(label.name));
@@ -53,7 +53,7 @@ bool runLabelPass(Analysis& an, bool failed) {
     }
   }
   if (!ok) return false;
-  for (int16_t k = 1; k <= an.paging.instructionsStored(); ++k) {
+  for (int k = 1; k <= an.paging.instructionsStored(); ++k) {
     if (!an.paging.fetchInstruction(k, an.current, an.io)) return false;
     bool replaced = false;
     if (!settleReferences(an, k, replaced)) ok = false;

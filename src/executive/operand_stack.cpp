@@ -183,8 +183,8 @@ void unpinAll(Analysis& an) {
   // Slots past the user matrices in use hold no matrix, so they have no pin to clear.
   MatrixDirectory& dir = an.wb.store.directory;
   const int16_t users = std::min<int16_t>(an.wb.store.state.matrixCount, kUserSlots);
-  for (int16_t s = 1; s <= users; ++s) dir.record(s).pinned = 0;
-  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) dir.record(s).pinned = 0;
+  for (int s = 1; s <= users; ++s) dir.record(s).pinned = 0;
+  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) dir.record(s).pinned = 0;
 }
 
 }  // namespace zv

@@ -11,7 +11,7 @@ namespace zv {
 int16_t findOrAddConstant(Analysis& an, int16_t type, int32_t integerValue, double realValue) {
   StoreState& st = an.wb.store.state;
   ValuePool& pool = an.wb.store.pool;
-  for (int16_t k = 1; k <= st.constantCount && k <= kConstantLimit; ++k) {
+  for (int k = 1; k <= st.constantCount && k <= kConstantLimit; ++k) {
     if (an.constants.typeOf(k) != type) continue;
     const int32_t at = constantPosition(st.baseC, k);
     if (type == operand_type::Integer ? readPoolInteger(pool, at) == integerValue
@@ -34,7 +34,7 @@ int16_t findOrAddConstant(Analysis& an, int16_t type, int32_t integerValue, doub
 }
 
 int16_t findScalar(const Workbench& wb, const MatrixName& name) {
-  for (int16_t k = 1; k <= wb.store.state.scalarCount && k <= kNamedScalars; ++k)
+  for (int k = 1; k <= wb.store.state.scalarCount && k <= kNamedScalars; ++k)
     if (wb.scalars.name(k) == name) return k;
   return 0;
 }
@@ -63,7 +63,7 @@ int16_t addMatrixSlot(Workbench& wb, const MatrixName& name) {
 namespace {
 
 int16_t findLabel(const LabelTable& labels, const MatrixName& name) {
-  for (int16_t e = 1; e <= labels.count && e <= kLabelLimit; ++e)
+  for (int e = 1; e <= labels.count && e <= kLabelLimit; ++e)
     if (labels.entries.at(static_cast<size_t>(e - 1)).name == name) return e;
   return 0;
 }

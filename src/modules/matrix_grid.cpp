@@ -15,11 +15,11 @@ void MatrixGrid::layout(const Workbench& wb) {
   const int16_t count = wb.store.state.matrixCount;
   names = std::min<int16_t>(count, kRows * kColumns);
   std::array<MatrixName, kRows * kColumns> list{};
-  for (int16_t s = 1; s <= names; ++s) list.at(static_cast<size_t>(s - 1)) = wb.store.directory.slot(s).name;
+  for (int s = 1; s <= names; ++s) list.at(static_cast<size_t>(s - 1)) = wb.store.directory.slot(s).name;
   sortNames(std::span<const MatrixName>(list.data(), static_cast<size_t>(names)),
             std::span<int16_t>(order.data(), static_cast<size_t>(names)));
   int16_t left = names;
-  for (int16_t& c : columnCount) {
+  for (auto& c : columnCount) {
     c = std::min(left, kRows);
     left = static_cast<int16_t>(left - c);
   }
@@ -33,7 +33,7 @@ void MatrixGrid::selectPosition(int16_t p) {
 }
 
 bool MatrixGrid::selectSlot(int16_t slot) {
-  for (int16_t p = 1; p <= names; ++p)
+  for (int p = 1; p <= names; ++p)
     if (order.at(static_cast<size_t>(p - 1)) == slot) {
       selectPosition(p);
       return true;
@@ -49,7 +49,7 @@ int16_t MatrixGrid::selectedSlot() const {
 
 void MatrixGrid::draw(Workbench& wb) const {
   const Screen& s = wb.screen;
-  for (int16_t p = 1; p <= names; ++p) {
+  for (int p = 1; p <= names; ++p) {
     const int16_t column = static_cast<int16_t>((p - 1) / kRows);
     const int16_t row = static_cast<int16_t>(p - kRows * column);
     showName(wb, row + 1, kColumnPosition.at(static_cast<size_t>(column)), s.letter(), s.background(),

@@ -28,7 +28,7 @@ void deleteProblem(Workbench& wb) {
     if (own.file == ProblemFile::Lock || wb.problem.fileFlag(own.file) == 'N') continue;
     if (const auto name = problemFileName(wb.problem, own.file)) removeFile(wb.workDir, *name);
   }
-  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
+  for (int s = 1; s <= wb.store.state.matrixCount; ++s) {
     const MatrixSlot& m = wb.store.directory.slot(s);
     if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
   }
@@ -41,7 +41,7 @@ void deleteProblem(Workbench& wb) {
 // that names a matrix file not yet written.
 bool keepProblem(Workbench& wb) {
   bool ok = true;
-  for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s) {
+  for (int s = 1; s <= wb.store.state.matrixCount; ++s) {
     MatrixSlot& m = wb.store.directory.slot(s);
     DirectoryRecord& r = m.record;
     if (r.fileState < 0 || r.fileState == file_state::Unverified || r.poolIndex == 0) continue;
@@ -53,7 +53,7 @@ bool keepProblem(Workbench& wb) {
 namespace {
 
 void deleteScratchFiles(Workbench& wb) {
-  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
+  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
     const MatrixSlot& m = wb.store.directory.slot(s);
     if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
   }

@@ -121,11 +121,11 @@ void reserveCommandAreas(StoreState& st) {
 
 void resetSlots(Workbench& wb) {
   MatrixDirectory& dir = wb.store.directory;
-  for (int16_t s = 1; s <= kLastScratchSlot; ++s) {
+  for (int s = 1; s <= kLastScratchSlot; ++s) {
     dir.slot(s) = MatrixSlot{};
     dir.record(s).fileState = file_state::Unverified;
   }
-  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
+  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) {
     dir.slot(s).name = scratchName(s);
     dir.record(s).fileState = file_state::MemoryOnly;
   }
@@ -232,7 +232,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
   StoreState& st = wb.store.state;
   MatrixDirectory& dir = wb.store.directory;
   int16_t kept = 0;
-  for (int16_t s = 1; s <= st.matrixCount; ++s) {
+  for (int s = 1; s <= st.matrixCount; ++s) {
     MatrixSlot& m = dir.slot(s);
     bool keep = true;
     if (m.record.fileState == file_state::Unverified) {
@@ -261,7 +261,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
     r.pinned = 0;  // pins of a run that ended without its quit step mean nothing now
   }
   st.matrixCount = kept;
-  for (int16_t s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
+  for (int s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ MatrixName scratchName(int16_t slot) {
 }
 
 int16_t findMatrix(const MatrixDirectory& dir, int16_t count, const MatrixName& name) {
-  for (int16_t s = 1; s <= count && s <= kUserSlots; ++s)
+  for (int s = 1; s <= count && s <= kUserSlots; ++s)
     if (dir.slot(s).name == name) return s;
   return 0;
 }
@@ -39,7 +39,7 @@ bool deleteMatrix(StoreContext ctx, int16_t slot) {
       return false;
     }
   }
-  for (int16_t s = slot; s < st.matrixCount; ++s) dir.slot(s) = dir.slot(s + 1);
+  for (int s = slot; s < st.matrixCount; ++s) dir.slot(s) = dir.slot(s + 1);
   dir.slot(st.matrixCount) = MatrixSlot{};
   --st.matrixCount;
   return true;

@@ -63,7 +63,7 @@ bool writeRun(RecordFileWriter& out, int16_t column, int16_t firstRow, const dou
   putLe16(&head[2], firstRow);
   putLe16(&head[4], count);
   std::vector<uint8_t> body(static_cast<size_t>(count) * 8);
-  for (int16_t k = 0; k < count; ++k) putLeDouble(&body[static_cast<size_t>(k) * 8], values[k]);
+  for (int k = 0; k < count; ++k) putLeDouble(&body[static_cast<size_t>(k) * 8], values[k]);
   return out.write(head) && out.write(body);
 }
 
@@ -117,17 +117,17 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
     ok = out.write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(name.data()), name.size())) &&
          out.write(header);
   }
-  for (int16_t j = 1; ok && j <= cols; ++j) {
+  for (int j = 1; ok && j <= cols; ++j) {
     const double* col = ColumnMajor(values, rows, cols).column(j);
-    int16_t i = 1;
+    int i = 1;
     while (ok && i <= rows) {
       while (i <= rows && col[i - 1] == 0.0) ++i;
       if (i > rows) break;
-      const int16_t first = i;
-      int16_t last = i;
+      const int first = i;
+      int last = i;
       // A single 0.0 stays inside the run; two in a row end it. At the end of the column the run
       // ends at the last row, so it may end with one 0.0.
-      int16_t p = static_cast<int16_t>(i + 1);
+      int p = i + 1;
       while (p <= rows) {
         if (col[p - 1] != 0.0) {
           last = p;
@@ -138,8 +138,9 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
         }
         ++p;
       }
-      ok = writeRun(out, j, first, col + (first - 1), static_cast<int16_t>(last - first + 1));
-      i = static_cast<int16_t>(last + 1);
+      ok = writeRun(out, static_cast<int16_t>(j), static_cast<int16_t>(first), col + (first - 1),
+                    static_cast<int16_t>(last - first + 1));
+      i = last + 1;
     }
   }
   if (ok) {
@@ -188,7 +189,7 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     }
     ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
          in.next(r, static_cast<size_t>(count) * 8) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
-    for (int16_t k = 0; ok && k < count; ++k)
+    for (int k = 0; ok && k < count; ++k)
       ColumnMajor(values.data(), h.rows, h.cols)(first + k, column) = getLeDouble(&r[static_cast<size_t>(k) * 8]);
   }
   if (!ok || !ended) {

@@ -35,8 +35,8 @@ bool saveAndReleaseAll(StoreContext ctx) {
     }
     r.poolIndex = 0;
   };
-  for (int16_t s = 1; s <= ctx.store.state.matrixCount; ++s) release(s);
-  for (int16_t s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) release(s);
+  for (int s = 1; s <= ctx.store.state.matrixCount; ++s) release(s);
+  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) release(s);
   if (ok) ctx.store.state.highWater = 0;
   return ok;
 }

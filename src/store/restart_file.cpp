@@ -45,7 +45,7 @@ bool writeRestartFile(StoreContext ctx) {
   uint8_t count[kCountBytes];
   putLe16(count, ctx.store.state.matrixCount);
   ok = ok && out.write(settings) && out.write(count);
-  for (int16_t s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
+  for (int s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
     const MatrixSlot& m = ctx.store.directory.slot(s);
     uint8_t rec[kMatrixRecordBytes];
     std::memcpy(rec, m.name.data(), 8);
@@ -99,7 +99,7 @@ RestartContents readRestartFile(StoreContext ctx) {
     c.damaged = true;
     return c;
   }
-  for (int16_t k = 0; k < n; ++k) {
+  for (int k = 0; k < n; ++k) {
     if (in.next(r, kMatrixRecordBytes) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) {
       c.damaged = true;
       return c;

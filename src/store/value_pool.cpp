@@ -34,8 +34,8 @@ bool writeOut(StoreContext ctx, int16_t slot) {
 template <typename F>
 void forEachLiveSlot(StoreContext ctx, F&& f) {
   const StoreState& st = ctx.store.state;
-  for (int16_t s = 1; s <= st.matrixCount; ++s) f(s);
-  for (int16_t j = 1; j <= st.stackDepth && j <= kLastScratchSlot - kUserSlots; ++j)
+  for (int s = 1; s <= st.matrixCount; ++s) f(s);
+  for (int j = 1; j <= st.stackDepth && j <= kLastScratchSlot - kUserSlots; ++j)
     f(static_cast<int16_t>(kUserSlots + j));
 }
 
@@ -73,7 +73,7 @@ bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<in
     return false;
   };
   int16_t candidate = 0;
-  for (int16_t s = 1; s <= st.matrixCount; ++s) {
+  for (int s = 1; s <= st.matrixCount; ++s) {
     const DirectoryRecord& r = dir.record(s);
     if (r.poolIndex == 0) continue;
     if (r.pinned > 0) {
@@ -91,7 +91,7 @@ bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<in
     return true;
   }
 
-  for (int16_t j = 1; j <= kLastScratchSlot - kUserSlots; ++j) {
+  for (int j = 1; j <= kLastScratchSlot - kUserSlots; ++j) {
     DirectoryRecord& r = dir.record(kUserSlots + j);
     if (j > st.stackDepth) {
       r.poolIndex = 0;

@@ -90,6 +90,18 @@ TEST(DmiWriter, ElevenValuesContinueOnASecondCard) {
             header("C", 2, 5, 1) + card("DMI     C            1  ", {"1", "1.", "2.", "3.", "4.", "5."}));
 }
 
+// The largest dimension a card holds, as rows and as columns: the writer's counters stop there.
+TEST(DmiWriter, ThirtyTwoThousandSevenHundredSixtySevenRowsOrColumns) {
+  std::vector<double> v(32767, 0.0);
+  v.front() = 1;
+  v.back() = 2;
+  EXPECT_EQ(dmiFile("TALL", 32767, 1, v), header("TALL", 2, 32767, 1) +
+                                              card("DMI     TALL         1  ", {"1", "1.", "32767", "2."}));
+  EXPECT_EQ(dmiFile("WIDE", 1, 32767, v), header("WIDE", 2, 1, 32767) +
+                                              card("DMI     WIDE         1  ", {"1", "1."}) +
+                                              card("DMI     WIDE     32767  ", {"1", "2."}));
+}
+
 TEST(DmiWriter, AValueBeyondTheLimitsWritesNothing) {
   EXPECT_EQ(dmiFile("BIG", 2, 1, {1.0, 2.0e38}, matrix_form::Rectangular, DmiResult::TermsExceedLimits), "");
 }

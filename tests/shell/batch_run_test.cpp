@@ -54,6 +54,18 @@ TEST(BatchRun, OutputLinesGoOutInOrderAndTheWorkFilesGo) {
   EXPECT_TRUE(dir.exists("ABC.RST"));
 }
 
+// A dimension of 32767 is the largest a matrix has; the keep at the end of the run must finish
+// (the test's time limit catches a keep that never ends).
+TEST(BatchRun, KeepsMatricesOfTheLargestDimension) {
+  for (const char* define : {"DEFINE X, 0, 32767", "DEFINE X, 32767, 0"}) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines({define, "Y = 1"}));
+    BatchRun run(dir, "abc");
+    EXPECT_EQ(run.status, batch_status::Ran) << define;
+    EXPECT_TRUE(dir.exists("ABC.RST")) << define;
+  }
+}
+
 TEST(BatchRun, ErrorsGoToTheErrorStreamAsTheTwoLinesOfTheScreen) {
   struct Case {
     const char* what;

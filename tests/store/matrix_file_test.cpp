@@ -230,6 +230,32 @@ TEST(StoreServices, StampsAndTheirText) {
   EXPECT_EQ(t.wb.store.state.timeStamp, 70503);
 }
 
+// The largest dimension a file holds, in either direction: the writer's counters reach 32767 and
+// stop. The values are held outside the pool, which cannot hold them.
+TEST_F(MatrixFileTest, WritesA32767LongColumnAndRow) {
+  struct Case {
+    const char* name;
+    int16_t rows, cols;
+    std::vector<std::vector<std::string>> runs;
+  } cases[] = {
+      {"TALL", 32767, 1, {runRecords(1, 1, {1.5}), runRecords(1, 32767, {-2})}},
+      {"WIDE", 1, 32767, {runRecords(1, 1, {1.5}), runRecords(32767, 1, {-2})}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values(32767, 0.0);
+    values.front() = 1.5;
+    values.back() = -2;
+    DirectoryRecord record;
+    record.dateStamp = 122226;
+    record.timeStamp = 103000;
+    ASSERT_TRUE(writeMatrixFile(t.wb, makeName(c.name), record, values.data(), c.rows, c.cols)) << c.name;
+    std::vector<std::string> recs = {std::string(c.name) + "    ", header(2, c.rows, c.cols, 1)};
+    for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
+    recs.push_back(end());
+    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+  }
+}
+
 TEST(StoreServices, SqueezeTextAndShowName) {
   std::string text = "A B %x yz";
   squeezeText(text);
