@@ -6,6 +6,7 @@
 #include "editor/text_motions.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/terminal_colours.h"
 #include "shell/screen/screen.h"
 
 namespace zv {
@@ -205,7 +206,7 @@ void drawWindow(Screen& screen, const EditorState& state, int window) {
   const int top = windowTopRow(state, window);
   const int fg = screen.letter();
   const int bg = screen.background();
-  const int highlight = fg < 8 ? fg + 8 : fg - 8;
+  const int highlight = markedLetter(fg, bg);
   int16_t s = state.view(window).top;
   for (int r = 0; r < state.height(); ++r) {
     if (s == 0) {

@@ -82,8 +82,10 @@ void linkBelow(EditorState& state, TextChain& text, int16_t after, const std::ve
 EditorMessage copyBlock(EditorState& state) {
   const std::vector<int16_t> lines = blockLines(state);
   if (lines.empty()) return EditorMessage::NoRange;
+  // Copies linked in between the marks would belong to the block, and a block delete would take
+  // them with it.
+  if (state.block.window == 1 && inBlock(state, state.view(1).line)) return EditorMessage::BadTarget;
   if (state.buffer.freeLines() < static_cast<int>(lines.size())) return EditorMessage::InsufficientMemory;
-  // The copies are made before any is linked in, so a cursor inside the block never copies a copy.
   std::vector<int16_t> copies;
   for (const int16_t s : lines) {
     const int16_t c = state.buffer.allocate();

@@ -23,6 +23,8 @@ void clearBlock(EditorState& state);
 void unmarkIfMember(EditorState& state, int16_t slot);
 
 EditorMessage markLine(EditorState& state);
+// Copy and move put the block below the cursor's line; a cursor on a line of the block is a bad
+// target for both.
 EditorMessage copyBlock(EditorState& state);
 EditorMessage moveBlock(EditorState& state);
 EditorMessage deleteBlock(EditorState& state);

@@ -38,4 +38,11 @@ TerminalLook terminalLook(uint8_t attr, int colours) {
   return look;
 }
 
+int16_t markedLetter(int letter, int background) {
+  constexpr int kBlack = 0, kLightGrey = 7;
+  const int other = letter < 8 ? letter + 8 : letter - 8;
+  if (other != background) return static_cast<int16_t>(other);
+  return static_cast<int16_t>(background == kLightGrey ? kBlack : kLightGrey);
+}
+
 }  // namespace zv

@@ -17,4 +17,11 @@ struct TerminalLook {
 // colours: 16, 8, or 0 for a terminal without colours (fg and bg are then 0).
 TerminalLook terminalLook(uint8_t attr, int colours);
 
+// The letter colour of marked text within text of letter on background (0..7): the letter's other
+// brightness (letter + 8 or letter - 8). Where that is the background itself (the letter is the
+// bright form of the background), a dark letter of another colour: light grey, or black on light
+// grey. Marked text so differs from the text around it and from its background on 16 colours, on 8
+// (where only the bold attribute tells the two brightnesses apart) and without colours.
+int16_t markedLetter(int letter, int background);
+
 }  // namespace zv

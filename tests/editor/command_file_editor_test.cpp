@@ -67,6 +67,13 @@ TEST(CommandFileEditor, MarkedLinesAreDrawnInTheHighlightColour) {
   EXPECT_EQ(t.attr(1, 0), kHighlight);
   EXPECT_EQ(t.attr(2, 79), kHighlight);
   EXPECT_EQ(t.attr(3, 0), kNormal);
+
+  // Light blue on blue: the marked lines are light grey on blue, not blue on blue.
+  t.wb.config.letterColour = 9;
+  t.wb.config.backgroundColour = 1;
+  runUntilKeysRunOut(t, "<F8><Down><F8>");
+  EXPECT_EQ(t.attr(1, 0), makeAttribute(7, 1));
+  EXPECT_EQ(t.attr(3, 0), makeAttribute(9, 1));
 }
 
 TEST(CommandFileEditor, SplitAndOneWindowAgain) {

@@ -40,13 +40,38 @@ TEST(LineBlocks, AnEmptyLineCanBeMarked) {
   EXPECT_EQ(h.lines(), (Lines{"1", "", "", "3"}));
 }
 
-TEST(LineBlocks, CopyInsideTheBlockCopiesEachLineOnce) {
-  test::EditorHarness h(kSix);
-  h.cursor(2, 1);
-  h.run("<F8><Down><F8><Up>");
-  EXPECT_EQ(h.run("<alt-c>"), M::None);
-  EXPECT_EQ(h.lines(), (Lines{"1", "2", "2", "3", "3", "4", "5", "6"}));
-  EXPECT_TRUE(h.state->changed);
+// Copy and move go below the cursor's line; onto a line of the block they are refused, so the
+// block never takes in copies of itself and a block delete takes the block alone.
+TEST(LineBlocks, CopyAndMoveOntoALineOfTheBlockAreRefused) {
+  const Lines five = {"1", "2", "3", "4", "5"};
+  struct Case {
+    const char* keys;
+    int line;
+    M message;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"<alt-c>", 1, M::None, {"1", "2", "3", "4", "2", "3", "4", "5"}},
+      {"<alt-c>", 2, M::BadTarget, five},
+      {"<alt-c>", 3, M::BadTarget, five},
+      {"<alt-c>", 4, M::BadTarget, five},
+      {"<alt-c>", 5, M::None, {"1", "2", "3", "4", "5", "2", "3", "4"}},
+      {"<alt-m>", 2, M::BadTarget, five},
+      {"<alt-m>", 4, M::BadTarget, five},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " on line " + std::to_string(c.line));
+    test::EditorHarness h(five);
+    h.cursor(2, 1);
+    h.run("<F8><Down><Down><F8>");
+    h.cursor(c.line, 1);
+    EXPECT_EQ(h.run(c.keys), c.message);
+    EXPECT_EQ(h.lines(), c.expected);
+    EXPECT_EQ(h.state->changed, c.message == M::None);
+    EXPECT_EQ(h.state->block.size, 3);
+    EXPECT_EQ(h.run("<alt-F7>"), M::None);
+    EXPECT_EQ(h.lines().size(), c.expected.size() - 3);
+  }
 }
 
 TEST(LineBlocks, MoveAndDelete) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "editor/editor_keys.h"
 #include "platform/keys.h"
 #include "support/store_fixtures.h"
 
@@ -167,6 +173,71 @@ TEST(BuiltHelpFile, TheSharedTopicsFirstPageServesGenerationAndQuit) {
   for (int r = quitRow; r < kScreenRows; ++r)
     asksDelete = asksDelete || t.console.rowTrimmed(r, 3).find("DELETE Restart Information") != std::string::npos;
   EXPECT_TRUE(asksDelete);
+}
+
+// The words of a topic's text, as separated by blanks and commas, read record by record.
+std::set<std::string> topicWords(HelpFile& help, int topic) {
+  std::set<std::string> words;
+  const std::optional<HelpRecord> index = help.record(1);
+  if (!index) return words;
+  int n = (*index)[static_cast<size_t>(2 * topic - 2)] | ((*index)[static_cast<size_t>(2 * topic - 1)] << 8);
+  for (int records = 0; n != 0 && records < help.recordCount(); ++records) {
+    const std::optional<HelpRecord> r = help.record(n);
+    if (!r) break;
+    for (size_t k = 0; k < 4; ++k) {
+      const auto* line = reinterpret_cast<const char*>(r->data() + 2 + k * 63);
+      std::string text(line, kHelpLineChars);
+      std::replace(text.begin(), text.end(), ',', ' ');
+      std::istringstream in(text);
+      for (std::string word; in >> word;) words.insert(word);
+      if (line[kHelpLineChars] == '^') return words;
+    }
+    n = (*r)[0] | ((*r)[1] << 8);
+  }
+  return words;
+}
+
+// An editor key as its help page writes it; empty for a key it has no name for.
+std::string editorHelpName(int code) {
+  const std::pair<int, std::string_view> named[] = {{key::Up, "arrows"},
+                                                    {key::Down, "arrows"},
+                                                    {key::Left, "arrows"},
+                                                    {key::Right, "arrows"},
+                                                    {key::Home, "Home"},
+                                                    {key::End, "End"},
+                                                    {key::PgUp, "PgUp"},
+                                                    {key::PgDn, "PgDn"},
+                                                    {key::CtrlPgUp, "ctrl-PgUp/PgDn"},
+                                                    {key::CtrlPgDn, "ctrl-PgUp/PgDn"},
+                                                    {key::CtrlHome, "ctrl-Home/End"},
+                                                    {key::CtrlEnd, "ctrl-Home/End"},
+                                                    {key::CtrlLeft, "ctrl-Left/Right"},
+                                                    {key::CtrlRight, "ctrl-Left/Right"},
+                                                    {key::Insert, "Ins"},
+                                                    {key::Backspace, "Backspace"},
+                                                    {key::Delete, "Del"},
+                                                    {key::Enter, "Enter"},
+                                                    {key::AltX, "alt-x"}};
+  for (const auto& [c, name] : named)
+    if (c == code) return std::string(name);
+  if (code >= key::F1 && code <= key::F10) return "F" + std::to_string(code - key::F1 + 1);
+  if (code >= key::AltF1 && code < key::AltF1 + 10) return "alt-F" + std::to_string(code - key::AltF1 + 1);
+  for (char c = 'A'; c <= 'Z'; ++c)
+    if (key::altLetter(c) == code) return std::string("alt-") + c;
+  return "";
+}
+
+TEST(BuiltHelpFile, TheEditorsHelpNamesEveryKeyThatDoesSomething) {
+  HelpFile help;
+  ASSERT_TRUE(help.open({ZV_BUILT_HELP_DIR}));
+  const std::set<std::string> words = topicWords(help, kEditorHelpTopic);
+  ASSERT_TRUE(words.count("EDITOR") != 0);
+  for (const EditorKey& k : editorKeys()) {
+    if (k.handler == nullptr) continue;
+    const std::string name = editorHelpName(k.code);
+    ASSERT_FALSE(name.empty()) << "key " << k.code << " (" << k.action << ") has no name";
+    EXPECT_TRUE(words.count(name) != 0) << name << " (" << k.action << ") is not in the help";
+  }
 }
 
 }  // namespace
