@@ -66,11 +66,16 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   const int fg = s.letter();
   const int bg = s.background();
   const std::string errorLine = errorLineText(shownNumber, line);
-  s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
+  if (stopRequested()) {
+    // The Analysis is ending at the user's word: the error is kept in the log only.
+    log_.writeLine(message);
+    return;
+  }
+  s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   s.showVerbatim(kMessageRow, 0, message, bg, fg);
   countWait();
-  s.waitFor(kErrorSeconds);
+  if (s.waitForUnlessAbort(kErrorSeconds)) requestStop();
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
   log_.writeLine(message);
@@ -84,6 +89,18 @@ void ExecutiveScreen::outputLine(std::string_view text) {
   s.scrollWindow(1, 1, fg, bg, top, 0, kOutputRow, kLastColumn);
   // Output lines are the program's own layouts, which may still carry the end mark "%".
   s.showVerbatim(kOutputRow, 0, text.substr(0, text.find('%')), fg, bg);
+  ++outputLines_;
+}
+
+void ExecutiveScreen::endOfRun() {
+  if (outputLines_ == 0) return;
+  Screen& s = wb_.screen;
+  s.showText(0, kMessageRow, 0, s.background(), s.letter(), "END OF RUN, PRESS ANY KEY%");
+  countWait();
+  char ch = 0;
+  int16_t code = 0;
+  s.readKey(ch, code, 0);
+  s.showText(-1, kMessageRow, 0, s.letter(), s.background(), " ");
 }
 
 void ExecutiveScreen::pauseAfterOutput(int seconds) {

@@ -34,6 +34,8 @@ class ExecutiveScreen final : public NumberedReportIo {
   void pauseAfterOutput(int seconds) override;
   bool waitForKey(int helpTopic) override;
   void echoSourceLine(std::string_view text) override;
+  // When the output window holds lines: "END OF RUN, PRESS ANY KEY" on row 24 until a key.
+  void endOfRun() override;
   void prepareModuleScreen() override;
   void logLine(std::string_view text) override;
 
@@ -51,6 +53,7 @@ class ExecutiveScreen final : public NumberedReportIo {
   ExecutiveLog& log_;
   std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
   bool finished_ = false;
+  int outputLines_ = 0;  // lines shown in the output window in this Analysis
 };
 
 }  // namespace zv
