@@ -54,8 +54,30 @@ std::optional<std::string> ExecutiveScreen::readDemandLine() {
   const FieldResult f = s.promptField(field::TextNoPrompt, kTypedRow, 0, "%", ' ', fg, bg, kCommandLineHelp);
   if (f.aborted) return std::nullopt;
   std::string line(s.inputLine.first(f.intValue));
-  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) typed_.push_back(line);
+  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) keepTypedLine(line);
   return line;
+}
+
+void ExecutiveScreen::keepTypedLine(const std::string& line) {
+  typed_.push_back(line);
+  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
+  std::string error = "no file name";
+  // After a failure the next line writes the file whole again.
+  const bool kept = name && (commandFile_.isOpen() ? commandFile_.append(line, error)
+                                                   : commandFile_.start(wb_.workDir / *name, typed_, error));
+  if (kept) {
+    wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
+    failureShown_ = false;
+    return;
+  }
+  // One message for a run of failures: the lines stay in memory and are tried again.
+  if (failureShown_) return;
+  failureShown_ = true;
+  showCommandFileFailure(error);
+}
+
+void ExecutiveScreen::showCommandFileFailure(const std::string& error) {
+  wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
 }
 
 ExecutiveScreen::ExecutiveScreen(Workbench& wb, ExecutiveLog& log)
@@ -136,13 +158,15 @@ void ExecutiveScreen::finish(bool interactive) {
   finished_ = true;
   log_.close();
   if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return;
-  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
   std::string error = "no file name";
-  const bool written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
+  // Every line typed is on the disk already unless the last write failed; then the whole file
+  // is written once more.
+  const bool upToDate = commandFile_.isOpen();
+  bool written = commandFile_.close(error) && upToDate;
+  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
+  if (!written) written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
   if (name && std::filesystem::exists(wb_.workDir / *name)) wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
-  if (!written && interactive) {
-    wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
-  }
+  if (!written && interactive) showCommandFileFailure(error);
 }
 
 }  // namespace zv
