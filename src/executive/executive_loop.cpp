@@ -28,11 +28,11 @@ int32_t hundredthsOfDay(const ClockReading& c) {
 // here, so that a program that never waits for a key still takes the keep path.
 //
 // The console is asked after every 2048 instructions, and sooner when time has passed: after an
-// instruction that waited on the Executive screen (an error's five seconds in a loop would
-// otherwise keep alt-x waiting for hours), and when the clock reading (in hundredths) has changed
-// since the last look (slow matrix instructions). Reading the clock costs as much as a quick
-// instruction, so while the clock stands still it is read ever less often, down to once in 256
-// instructions; each look starts again from every instruction.
+// instruction that waited on the Executive screen (the second after each output line of a loop
+// would otherwise keep alt-x waiting for half an hour), and when the clock reading (in hundredths)
+// has changed since the last look (slow matrix instructions). Reading the clock costs as much as
+// a quick instruction, so while the clock stands still it is read ever less often, down to once
+// in 256 instructions; each look starts again from every instruction.
 class StopPoll {
  public:
   StopPoll(Console& console, const ExecutiveIo& io)
@@ -169,7 +169,7 @@ bool isPause(const Instruction& ins) {
 
 // How a RUN or STEP came to its end.
 struct RunEnd {
-  bool byTheUser = false;   // alt-x: the user has seen what he wanted
+  bool byTheUser = false;   // alt-x: the user has seen enough
   bool afterPause = false;  // the last instruction run was a PAUSE, which waited for a key already
 };
 
