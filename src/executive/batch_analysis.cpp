@@ -1,5 +1,7 @@
 #include "executive/batch_analysis.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "executive/error_log.h"
@@ -7,6 +9,7 @@
 #include "executive/row_listing.h"
 #include "executive/screen_modules.h"
 #include "executive/selection.h"
+#include "format/formatter.h"
 #include "modules/print_module.h"
 #include "store/matrix_ref.h"
 #include "workbench/workbench.h"
@@ -47,7 +50,14 @@ bool BatchSteps::callModule(Analysis& an, int code) {
     return true;
   }
   if (code == loop_code::Display) {
-    showRowListing(io_, wb.executive.windowLines, nameView(m.name), values, m.record.rows, m.record.cols);
+    // The row listing leaves out rows of zeros, so a matrix of zeros would show nothing at all.
+    const auto elements = static_cast<ptrdiff_t>(m.record.rows) * m.record.cols;
+    if (std::all_of(values, values + std::max<ptrdiff_t>(elements, 0), [](double v) { return v == 0.0; })) {
+      static const Format kNullMatrix("(A8,' --- NULL MATRIX%')");
+      io_.outputLine(formatLine(kNullMatrix, {nameView(m.name)}));
+    } else {
+      showRowListing(io_, wb.executive.windowLines, nameView(m.name), values, m.record.rows, m.record.cols);
+    }
   } else if (!printMatrix(wb, PrintKind::Row,
                           MatrixRef{slot, m.name, values, m.record.rows, m.record.cols, &m.record})) {
     failed_ = true;  // the listing's own message has said why

@@ -1,8 +1,8 @@
 #pragma once
 // A RUN-mode Analysis without a terminal: the command file translated and executed as RUN mode
 // does, the output through BatchIo, the keyword modules that need no person done as text
-// (DISPLAY as a row listing, WRITE into the print listing) and the run stopped at one that does
-// (EDIT, GET, PUT).
+// (DISPLAY as a row listing, or one line for a matrix of zeros; WRITE into the print listing) and
+// the run stopped at one that does (EDIT, GET, PUT).
 
 #include <ostream>
 

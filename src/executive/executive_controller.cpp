@@ -24,6 +24,8 @@ int16_t ExecutiveController::run(int16_t status) {
       ex.methodFailed = 0;
       if (readStatement(an_, statement_) != SourceResult::Statement) return -1;
       if (translateStatement()) return 1;
+      // alt-x during the message of a statement that did not translate ends the Analysis.
+      if (an_.io.stopRequested()) return -1;
     }
   }
   bool failed = false;
@@ -31,6 +33,8 @@ int16_t ExecutiveController::run(int16_t status) {
     ex.methodFailed = 0;
     if (readStatement(an_, statement_) != SourceResult::Statement) break;
     if (!translateStatement()) {
+      // alt-x during an error's message: the rest of the file is not translated.
+      if (an_.io.stopRequested()) return -1;
       failed = true;
       continue;
     }
@@ -41,7 +45,8 @@ int16_t ExecutiveController::run(int16_t status) {
       return -1;
     }
   }
-  return runLabelPass(an_, failed) ? int16_t{1} : int16_t{-1};
+  const bool labelsResolved = runLabelPass(an_, failed);
+  return labelsResolved && !an_.io.stopRequested() ? int16_t{1} : int16_t{-1};
 }
 
 bool ExecutiveController::translateStatement() { return zv::translateStatement(an_, statement_); }

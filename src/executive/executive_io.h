@@ -44,6 +44,15 @@ class ExecutiveIo {
   // One line appended to the Executive's log VORA.LOG (a log that cannot be written is no error).
   virtual void logLine(std::string_view text) = 0;
 
+  // A RUN or STEP has ended by itself (after its last instruction, a STOP, an error or a failed
+  // method), not by the user: results still on the screen stay until they have been read. A run
+  // without a terminal goes on at once.
+  virtual void endOfRun() {}
+
+  // The user asked for the end of the Analysis during an error's timed message (alt-x): it ends
+  // at once, as after STOP, and no later message waits.
+  bool stopRequested() const { return stopRequested_; }
+
   // How often it has waited for a person so far (an error's seconds, the pause after a line, a
   // key): a running program looks for alt-x after each. A run without a terminal never waits.
   int waits() const { return waits_; }
@@ -54,9 +63,11 @@ class ExecutiveIo {
 
  protected:
   void countWait() { ++waits_; }
+  void requestStop() { stopRequested_ = true; }
 
  private:
   int waits_ = 0;
+  bool stopRequested_ = false;
 };
 
 }  // namespace zv

@@ -28,11 +28,11 @@ int32_t hundredthsOfDay(const ClockReading& c) {
 // here, so that a program that never waits for a key still takes the keep path.
 //
 // The console is asked after every 2048 instructions, and sooner when time has passed: after an
-// instruction that waited on the Executive screen (an error's five seconds in a loop would
-// otherwise keep alt-x waiting for hours), and when the clock reading (in hundredths) has changed
-// since the last look (slow matrix instructions). Reading the clock costs as much as a quick
-// instruction, so while the clock stands still it is read ever less often, down to once in 256
-// instructions; each look starts again from every instruction.
+// instruction that waited on the Executive screen (the second after each output line of a loop
+// would otherwise keep alt-x waiting for half an hour), and when the clock reading (in hundredths)
+// has changed since the last look (slow matrix instructions). Reading the clock costs as much as
+// a quick instruction, so while the clock stands still it is read ever less often, down to once
+// in 256 instructions; each look starts again from every instruction.
 class StopPoll {
  public:
   StopPoll(Console& console, const ExecutiveIo& io)
@@ -113,7 +113,12 @@ class EndStep {
   Analysis& an_;
 };
 
-enum class After { NextInstruction, Jumped, EndAnalysis };
+enum class After {
+  NextInstruction,
+  Jumped,
+  EndAnalysis,  // the program ended it: STOP, a failed method, a jump that cannot be made
+  Aborted,      // the user ended it: alt-x at a key wait or during an error's message
+};
 
 // Runs the current instruction to its end, calling the modules and methods it asks for.
 After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
@@ -121,6 +126,8 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
   const bool demand = wb.executive.runMode == run_mode::Demand;
   for (;;) {
     const int code = steps.execute(k);
+    // An error whose message the user cut short with alt-x ends the Analysis there.
+    if (an.io.stopRequested()) return After::Aborted;
     switch (code) {
       case loop_code::InstructionEnded:
         return After::NextInstruction;
@@ -133,6 +140,8 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
         return After::Jumped;
       case loop_code::Stop:
         return After::EndAnalysis;
+      case loop_code::Aborted:
+        return After::Aborted;
       case loop_code::Display:
       case loop_code::Edit:
       case loop_code::Get:
@@ -141,9 +150,12 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
       case loop_code::Write:
         if (!steps.callModule(an, code)) return After::EndAnalysis;
         break;
-      case loop_code::Method:
-        if (steps.runMethod()) break;
+      case loop_code::Method: {
+        const bool ran = steps.runMethod();
+        if (an.io.stopRequested()) return After::Aborted;
+        if (ran) break;
         return demand ? After::NextInstruction : After::EndAnalysis;
+      }
       default:
         // A code the loop does not know cannot be continued safely.
         return After::EndAnalysis;
@@ -151,25 +163,38 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
   }
 }
 
+bool isPause(const Instruction& ins) {
+  return ins.wordCount >= 1 && ins.word(1) == word_class::Keyword * 100 + kw::Pause;
+}
+
+// How a RUN or STEP came to its end.
+struct RunEnd {
+  bool byTheUser = false;   // alt-x: the user has seen enough
+  bool afterPause = false;  // the last instruction run was a PAUSE, which waited for a key already
+};
+
 // RUN and STEP: the stored instructions from the first, following the jumps.
-void runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
+RunEnd runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
   Workbench& wb = an.wb;
   int16_t k = 0;
   StopPoll stop(wb.console, an.io);
   After after = After::NextInstruction;
+  bool ranPause = false;
+  const auto ended = [&](bool byTheUser) { return RunEnd{byTheUser || an.io.stopRequested(), ranPause}; };
   for (;;) {
     if (after != After::Jumped) ++k;
     if (k < 1) {
       an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
-      return;
+      return ended(false);
     }
     // Past the last instruction the program has ended; a jump there the instruction file refuses.
-    if (after != After::Jumped && k > an.paging.instructionsStored()) return;
-    if (!an.paging.fetchInstruction(k, an.current, an.io)) return;
+    if (after != After::Jumped && k > an.paging.instructionsStored()) return ended(false);
+    if (!an.paging.fetchInstruction(k, an.current, an.io)) return ended(false);
     wb.executive.wordPointer = 0;
-    if (stop.requested()) return;
+    if (stop.requested()) return ended(true);
+    ranPause = isPause(an.current);
     after = runInstruction(an, steps, k);
-    if (after == After::EndAnalysis) return;
+    if (after == After::EndAnalysis || after == After::Aborted) return ended(after == After::Aborted);
   }
 }
 
@@ -188,12 +213,14 @@ void runExecutiveLoop(Analysis& an, AnalysisSteps& steps) {
     status = steps.translate(status);
     if (status < 0) return;
     if (!demand) {
-      runStoredInstructions(an, steps);
+      const RunEnd end = runStoredInstructions(an, steps);
+      if (!end.byTheUser && !end.afterPause) an.io.endOfRun();
       return;
     }
     ex.wordPointer = 0;
     int16_t k = 0;
-    if (runInstruction(an, steps, k) == After::EndAnalysis) return;
+    const After after = runInstruction(an, steps, k);
+    if (after == After::EndAnalysis || after == After::Aborted) return;
   }
 }
 

@@ -54,8 +54,30 @@ std::optional<std::string> ExecutiveScreen::readDemandLine() {
   const FieldResult f = s.promptField(field::TextNoPrompt, kTypedRow, 0, "%", ' ', fg, bg, kCommandLineHelp);
   if (f.aborted) return std::nullopt;
   std::string line(s.inputLine.first(f.intValue));
-  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) typed_.push_back(line);
+  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) keepTypedLine(line);
   return line;
+}
+
+void ExecutiveScreen::keepTypedLine(const std::string& line) {
+  typed_.push_back(line);
+  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
+  std::string error = "no file name";
+  // After a failure the next line writes the file whole again.
+  const bool kept = name && (commandFile_.isOpen() ? commandFile_.append(line, error)
+                                                   : commandFile_.start(wb_.workDir / *name, typed_, error));
+  if (kept) {
+    wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
+    failureShown_ = false;
+    return;
+  }
+  // One message for a run of failures: the lines stay in memory and are tried again.
+  if (failureShown_) return;
+  failureShown_ = true;
+  showCommandFileFailure(error);
+}
+
+void ExecutiveScreen::showCommandFileFailure(const std::string& error) {
+  wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
 }
 
 ExecutiveScreen::ExecutiveScreen(Workbench& wb, ExecutiveLog& log)
@@ -66,11 +88,16 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   const int fg = s.letter();
   const int bg = s.background();
   const std::string errorLine = errorLineText(shownNumber, line);
-  s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
+  if (stopRequested()) {
+    // The Analysis is ending at the user's word: the error is kept in the log only.
+    log_.writeLine(message);
+    return;
+  }
+  s.showText(0, kErrorRow, 0, bg, fg, errorLine + "%");
   s.showVerbatim(kMessageRow, 0, message, bg, fg);
   countWait();
-  s.waitFor(kErrorSeconds);
+  if (s.waitForUnlessAbort(kErrorSeconds)) requestStop();
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
   log_.writeLine(message);
@@ -84,6 +111,18 @@ void ExecutiveScreen::outputLine(std::string_view text) {
   s.scrollWindow(1, 1, fg, bg, top, 0, kOutputRow, kLastColumn);
   // Output lines are the program's own layouts, which may still carry the end mark "%".
   s.showVerbatim(kOutputRow, 0, text.substr(0, text.find('%')), fg, bg);
+  ++outputLines_;
+}
+
+void ExecutiveScreen::endOfRun() {
+  if (outputLines_ == 0) return;
+  Screen& s = wb_.screen;
+  s.showText(0, kMessageRow, 0, s.background(), s.letter(), "END OF RUN, PRESS ANY KEY%");
+  countWait();
+  char ch = 0;
+  int16_t code = 0;
+  s.readKey(ch, code, 0);
+  s.showText(-1, kMessageRow, 0, s.letter(), s.background(), " ");
 }
 
 void ExecutiveScreen::pauseAfterOutput(int seconds) {
@@ -119,13 +158,15 @@ void ExecutiveScreen::finish(bool interactive) {
   finished_ = true;
   log_.close();
   if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return;
-  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
   std::string error = "no file name";
-  const bool written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
+  // Every line typed is on the disk already unless the last write failed; then the whole file
+  // is written once more.
+  const bool upToDate = commandFile_.isOpen();
+  bool written = commandFile_.close(error) && upToDate;
+  const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
+  if (!written) written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
   if (name && std::filesystem::exists(wb_.workDir / *name)) wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
-  if (!written && interactive) {
-    wb_.screen.flashMessage(kMessageRow, 0, padTo(".CMD FILE NOT WRITTEN: " + error, 79) + "%", kErrorSeconds);
-  }
+  if (!written && interactive) showCommandFileFailure(error);
 }
 
 }  // namespace zv

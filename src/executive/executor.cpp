@@ -91,14 +91,14 @@ class Executor {
 
  private:
   // The start of an instruction: an empty stack, the trace and the echo. Non-zero: alt-x at the
-  // STEP key wait (loop code 3).
+  // STEP key wait (loop code Aborted).
   int start() {
     st_.stackDepth = 0;
     pinsPending_ = true;
     if (st_.captureBufferPosition != 0) trace();
     if (ex_.echoChoice == echo_choice::Yes) {
       if (ex_.runMode == run_mode::Step) {
-        if (st_.stepFlag != 0 && !an_.io.waitForKey(kStepHelpTopic)) return loop_code::Stop;
+        if (st_.stepFlag != 0 && !an_.io.waitForKey(kStepHelpTopic)) return loop_code::Aborted;
         st_.stepFlag = 1;
       }
       for (int line = an_.current.firstLine; line <= an_.current.lastLine; ++line)
@@ -524,7 +524,7 @@ class Executor {
         static const Format kPause("('PAUSE ',I6,'%')");
         const int16_t number = operandWord();
         an_.io.outputLine(untilPercent(formatLine(kPause, {number})));
-        return an_.io.waitForKey(0) ? kNext : code(loop_code::Stop);
+        return an_.io.waitForKey(0) ? kNext : code(loop_code::Aborted);
       }
       case kw::If: return arithmeticIf();
       case kw::End:

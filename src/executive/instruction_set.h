@@ -153,6 +153,8 @@ inline constexpr int Get = 6;
 inline constexpr int Put = 7;
 inline constexpr int EditNew = 8;
 inline constexpr int Write = 9;
+// alt-x at a STEP or PAUSE key wait: the Analysis ends as after STOP, but at the user's word.
+inline constexpr int Aborted = 10;
 inline constexpr int Method = 100;
 }  // namespace loop_code
 

@@ -102,6 +102,10 @@ class Console {
   virtual ClockReading now() = 0;
   // Pause for the given hundredths of a second; keys typed meanwhile stay queued.
   virtual void sleepHundredths(int64_t hundredths) = 0;
+  // The same pause, which an alt-x typed ahead or during it ends at once: that one alt-x is
+  // taken and the answer is AltX; every other key stays queued in the order it was typed. Raises
+  // ConsoleClosed as pollInput does.
+  virtual PollResult sleepUnlessAltX(int64_t hundredths) = 0;
   virtual void beep() = 0;
   // A look at the keyboard between the steps of a long computation; never waits. Raises
   // ConsoleClosed when a hang-up or a stop signal is pending. When alt-x is among the keys typed

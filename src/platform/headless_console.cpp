@@ -50,6 +50,11 @@ void HeadlessConsole::sleepHundredths(int64_t /*hundredths*/) {
   reportMessageRow();
 }
 
+PollResult HeadlessConsole::sleepUnlessAltX(int64_t hundredths) {
+  sleepHundredths(hundredths);
+  return PollResult::Nothing;
+}
+
 PollResult HeadlessConsole::pollInput() {
   if (stops_ != nullptr) {
     if (const int signal = stops_->pending(); signal != 0) throw ConsoleClosed("stopped by a signal", signal);

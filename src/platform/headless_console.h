@@ -31,6 +31,8 @@ class HeadlessConsole : public Console {
   int getRawKey() override;
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
+  // As sleepHundredths: there are no keys, so never AltX.
+  PollResult sleepUnlessAltX(int64_t hundredths) override;
   void beep() override {}
   // Raises ConsoleClosed for a stop signal that has arrived; there are no keys, so never AltX.
   PollResult pollInput() override;

@@ -89,6 +89,10 @@ int MemoryConsole::getRawKey() {
 
 PollResult MemoryConsole::pollInput() {
   ++polls_;
+  return takeAltX();
+}
+
+PollResult MemoryConsole::takeAltX() {
   if (!script_.empty() && script_.front() == kHangUpEntry) throw ConsoleClosed("terminal hung up", 1);
   // The scan code of a key half read belongs to that key.
   size_t i = midKey_ ? 1 : 0;
@@ -133,6 +137,13 @@ ClockReading MemoryConsole::now() {
 void MemoryConsole::sleepHundredths(int64_t hundredths) {
   screensAtSleeps_.push_back(visible());
   if (hundredths > 0) elapsed_ += hundredths;
+}
+
+PollResult MemoryConsole::sleepUnlessAltX(int64_t hundredths) {
+  screensAtSleeps_.push_back(visible());
+  if (takeAltX() == PollResult::AltX) return PollResult::AltX;
+  if (hundredths > 0) elapsed_ += hundredths;
+  return PollResult::Nothing;
 }
 
 std::string MemoryConsole::rowOf(const TextPage& page, int row) {

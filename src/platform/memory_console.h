@@ -40,6 +40,9 @@ class MemoryConsole : public Console {
   int getRawKey() override;
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
+  // Every key of the script counts as typed ahead: an alt-x anywhere before a scripted hang-up
+  // ends the pause before any time passes.
+  PollResult sleepUnlessAltX(int64_t hundredths) override;
   void beep() override { ++beeps_; }
   // Every key of the script counts as typed ahead, up to a scripted hang-up: a poll takes the
   // first alt-x among them and leaves the others in order.
@@ -61,6 +64,9 @@ class MemoryConsole : public Console {
   uint8_t attrAt(int row, int col, int page = -1) const;
 
  private:
+  // Takes the first alt-x of the script before a hang-up; a hang-up at its front raises it.
+  PollResult takeAltX();
+
   // A scripted entry: a byte, or -1 for a hang-up.
   std::deque<int> script_;
   int64_t startSeconds_ = 0;  // seconds since 1970-01-01 of the clock's start

@@ -296,13 +296,17 @@ PollResult TerminalConsole::pollInput() {
   // What the computation has drawn so far is shown while it goes on.
   present();
   if (waitForInput(0)) drainInput();
+  return takeAltX() ? PollResult::AltX : PollResult::Nothing;
+}
+
+bool TerminalConsole::takeAltX() {
   for (auto k = queue_.begin(); k != queue_.end(); ++k) {
     if (k->extended && k->code == key::AltX) {
       queue_.erase(k);
-      return PollResult::AltX;
+      return true;
     }
   }
-  return PollResult::Nothing;
+  return false;
 }
 
 void TerminalConsole::sleepHundredths(int64_t hundredths) {
@@ -313,6 +317,20 @@ void TerminalConsole::sleepHundredths(int64_t hundredths) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
     if (left.count() <= 0) return;
+    if (waitForInput(static_cast<int>(left.count()))) drainInput();
+  }
+}
+
+PollResult TerminalConsole::sleepUnlessAltX(int64_t hundredths) {
+  if (closed_) throw ConsoleClosed(closedWhy_, closedSignal_);
+  if (!open_) return PollResult::Nothing;
+  present();
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(hundredths * 10);
+  for (;;) {
+    if (takeAltX()) return PollResult::AltX;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    if (left.count() <= 0) return PollResult::Nothing;
     if (waitForInput(static_cast<int>(left.count()))) drainInput();
   }
 }

@@ -22,6 +22,7 @@ class TerminalConsole : public Console {
   int getRawKey() override;
   ClockReading now() override;
   void sleepHundredths(int64_t hundredths) override;
+  PollResult sleepUnlessAltX(int64_t hundredths) override;
   void beep() override;
   PollResult pollInput() override;
 
@@ -38,6 +39,8 @@ class TerminalConsole : public Console {
   // Waits until input, a signal or the deadline (milliseconds, -1 for none); true when input came.
   bool waitForInput(int timeoutMs);
   void drainInput();
+  // Takes the first alt-x among the keys read so far.
+  bool takeAltX();
   void handleResize();
   // How a PC attribute is drawn: terminal colours and video attributes.
   struct Look {

@@ -81,6 +81,44 @@ class DurableBytes {
   int fd_ = -1;
 };
 
+// Writes all n bytes, going on after an interrupted or short write.
+bool writeAll(int fd, const char* data, size_t n, std::string& error) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      error = lastError();
+      return false;
+    }
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The mode a file written over `target` gets: the target's own, else 0666 less the umask.
+mode_t modeReplacing(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes a rename in the directory reach the disk.
+bool syncDirectoryOf(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path dir = file.parent_path();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = lastError();
+    return false;
+  }
+  const bool synced = fsync(fd) == 0;
+  if (!synced) error = lastError();
+  ::close(fd);
+  return synced;
+}
+
 bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -135,6 +173,79 @@ bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::p
   if (!readAll(from, bytes, error)) return false;
   DurableBytes out(to);
   return out.open(error) && out.write(bytes.data(), bytes.size(), error) && out.commit(error);
+}
+
+GrowingCommandFile::~GrowingCommandFile() {
+  std::string ignored;
+  close(ignored);
+}
+
+bool GrowingCommandFile::start(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                               std::string& error) {
+  std::string ignored;
+  close(ignored);
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  std::string temp = durableTemporaryPattern(file);
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    error = lastError();
+    return false;
+  }
+  bool ok = fchmod(fd, modeReplacing(file)) == 0;
+  if (!ok) error = lastError();
+  ok = ok && writeAll(fd, text.data(), text.size(), error);
+  if (ok && fsync(fd) != 0) {
+    error = lastError();
+    ok = false;
+  }
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    error = ec.message();
+    ok = false;
+  }
+  if (!ok) {
+    ::close(fd);
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  // The descriptor now names the command file itself; later lines go on at its end.
+  fd_ = fd;
+  if (!syncDirectoryOf(file, error)) {
+    close(ignored);
+    return false;
+  }
+  return true;
+}
+
+bool GrowingCommandFile::append(const std::string& line, std::string& error) {
+  if (fd_ < 0) {
+    error = "the command file is not open";
+    return false;
+  }
+  const std::string text = line + '\n';
+  bool ok = writeAll(fd_, text.data(), text.size(), error);
+  if (ok && fdatasync(fd_) != 0) {
+    error = lastError();
+    ok = false;
+  }
+  if (!ok) {
+    std::string ignored;
+    close(ignored);
+  }
+  return ok;
+}
+
+bool GrowingCommandFile::close(std::string& error) {
+  if (fd_ < 0) return true;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    error = lastError();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zv

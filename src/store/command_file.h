@@ -28,4 +28,29 @@ bool writeCommandFile(const std::filesystem::path& file, const std::vector<std::
 // on failure.
 bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
 
+// A command file kept up to date line by line while the lines are typed (DEMAND with Restart
+// SAVE), so that a kill or a power cut loses at most the line being typed: start() replaces the
+// file durably (a hidden temporary file, synced and renamed over it) by the lines so far, and
+// append() adds one line and syncs its data before it returns. A replaced file keeps its mode; a
+// new one gets 0666 less the umask.
+class GrowingCommandFile {
+ public:
+  GrowingCommandFile() = default;
+  ~GrowingCommandFile();
+  GrowingCommandFile(const GrowingCommandFile&) = delete;
+  GrowingCommandFile& operator=(const GrowingCommandFile&) = delete;
+
+  // False (and why in error) with the old file untouched; the file is then not open.
+  bool start(const std::filesystem::path& file, const std::vector<std::string>& lines, std::string& error);
+  // False (and why in error) when the line may not have reached the disk whole; the file is then
+  // closed, and only a new start() brings it up to date.
+  bool append(const std::string& line, std::string& error);
+  bool isOpen() const { return fd_ >= 0; }
+  // False (and why in error) when the close failed.
+  bool close(std::string& error);
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace zv

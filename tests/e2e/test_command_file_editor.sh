@@ -58,6 +58,8 @@ wait_for "Executive Selection"
 wait_for "RUN"
 keys Space
 wait_for "Y        =            3"
+wait_for "END OF RUN, PRESS ANY KEY"
+keys Space
 wait_for "Select Main Option for Problem : AB"
 
 keys e

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# A command file that never ends, run in RUN mode on the screen: SIGTERM stops it, and the keep
-# path writes the matrix it made.
+# A command file full of errors, run in RUN mode: alt-x during the first five-second message
+# ends the Analysis at once. A command file that never ends: SIGTERM stops it, and the keep path
+# writes the matrix it made.
 . "$(dirname "$0")/lib.sh"
 
-printf 'DEFINE T, 1, 1\nT = T + 4\nX = 0\n10: X = X + 1\nGOTO 10\n' >"$WORK/AB.CMD"
+for i in $(seq 20); do printf 'Y = (\n'; done >"$WORK/AB.CMD"
 start
 wait_for "Please enter the Problem Identification (1-3 char.) :"
 keys a b Enter
 wait_for "Select Main Option for Problem : AB"
+keys a
+wait_for "Executive Selection"
+wait_for "RUN"
+keys Space
+wait_for "*** ERROR   3 LINE   1"
+keys M-x
+wait_for "Select Main Option for Problem : AB" 2
+[ "$(grep -c '^\*\*\* ERROR' "$WORK/VORA.LOG")" = 1 ] || fail "alt-x did not end the translation at its first error"
+
+printf 'DEFINE T, 1, 1\nT = T + 4\nX = 0\n10: X = X + 1\nGOTO 10\n' >"$WORK/AB.CMD"
 keys a
 wait_for "Executive Selection"
 wait_for "RUN"

@@ -224,7 +224,7 @@ TEST(CommandFileEditor, AnEditedFileRunsInTheAnalysis) {
   EXPECT_EQ(t.dir.read("ABC.CMD"), "X = 2\nPRINT X\n");
   EXPECT_EQ(t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
 
-  t.console.keys(" ");  // RUN, the mode a command file starts with
+  t.console.keys("  ");  // RUN, the mode a command file starts with; a key at the end of the run
   analysisModule(t.wb);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   bool printed = false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "executive/analysis_steps.h"
 #include "executive/selection.h"
 #include "analysis_bench.h"
@@ -37,6 +41,48 @@ TEST(DemandSave, TypedLinesReplaceTheCommandFileAndTheOldOnesAreBackedUp) {
   EXPECT_EQ(b.t.wb.problem.fileFlag(ProblemFile::Backup), 'Y');
   EXPECT_FALSE(b.t.dir.exists("ABC.SPL"));
   EXPECT_FALSE(b.log.isOpen());
+}
+
+// Each line typed is in the command file before it runs, so that a kill cannot lose it.
+TEST(DemandSave, EveryLineIsInTheCommandFileAsSoonAsItIsTyped) {
+  for (const bool withCommandFile : {true, false}) {
+    AnalysisBench b(withCommandFile ? std::optional<std::string>("OLD 1\n") : std::nullopt);
+    b.t.console.keys(std::string(withCommandFile ? "<Left>" : "") + "<Down><Right> x = 2<Enter>print x<Enter><alt-x>");
+    ASSERT_FALSE(executiveSelection(b.an, b.log));
+    ScriptedSteps steps;
+    std::vector<std::string> seen;
+    steps.onTranslate = [&](int16_t) -> int16_t {
+      if (!b.screen.readDemandLine()) return -1;
+      seen.push_back(b.t.dir.read("ABC.CMD"));
+      return 1;
+    };
+    runExecutiveLoop(b.an, steps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"X = 2\n", "X = 2\nPRINT X\n"})) << withCommandFile;
+    EXPECT_EQ(b.t.dir.read("ABC.CMD"), "X = 2\nPRINT X\n") << withCommandFile;
+  }
+}
+
+// A line that cannot be added is said once on row 24 and kept in memory; the next line that can
+// be written brings the whole file up to date.
+TEST(DemandSave, ALineThatCannotBeWrittenIsSaidAndWrittenWithTheNext) {
+  AnalysisBench b;
+  b.t.console.keys("<Down><Right> x = 1<Enter>x = 2<Enter>x = 3<Enter><alt-x>");
+  ASSERT_FALSE(executiveSelection(b.an, b.log));
+  // A directory in the way of the command file.
+  std::filesystem::create_directory(b.t.dir.path() / "ABC.CMD");
+  ScriptedSteps steps;
+  int lines = 0;
+  steps.onTranslate = [&](int16_t) -> int16_t {
+    if (!b.screen.readDemandLine()) return -1;
+    if (++lines == 2) std::filesystem::remove(b.t.dir.path() / "ABC.CMD");
+    return 1;
+  };
+  runExecutiveLoop(b.an, steps);
+  const auto& sleeps = b.t.console.screensAtSleeps();
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps[0], 24).substr(0, 22), ".CMD FILE NOT WRITTEN:");
+  EXPECT_EQ(b.t.dir.read("ABC.CMD"), "X = 1\nX = 2\nX = 3\n");
+  EXPECT_EQ(b.t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
 }
 
 TEST(DemandSave, NoLineTypedLeavesTheCommandFileAsItWas) {

@@ -289,6 +289,78 @@ TEST(ExecutiveLoop, AFailingLoopIsStoppedAfterItsFirstMessage) {
   EXPECT_FALSE(t.dir.exists("ABC.INS"));
 }
 
+// alt-x typed during the timed message of an error ends the Analysis at once, translation and
+// execution alike; the keys typed besides it stay queued, and without it every message waits.
+TEST(ExecutiveLoop, AltXDuringAnErrorMessageEndsTheAnalysisAtOnce) {
+  const std::string badFile = "Y = (\nZ = )\nW = ((\n";
+  struct Case {
+    const char* what;
+    std::optional<std::string> commandFile;  // none: DEMAND
+    const char* keys;
+    size_t messages;
+    size_t keysLeft;
+    int64_t hundredths;  // time the messages took
+  } cases[] = {
+      {"RUN: the first translation error", badFile, " <alt-x>", 1, 0, 0},
+      {"RUN: other keys do not end it", badFile, " ab", 3, 2, 1500},
+      {"DEMAND: an execution error", std::nullopt,
+       " define a, 2, 2<Enter>define b, 3, 3<Enter>c = a * b<Enter>print a<Enter><alt-x>", 1, 8, 0},
+  };
+  for (const Case& c : cases) {
+    AnalysisBench b(c.commandFile);
+    b.t.console.keys(c.keys);
+    analysisModule(b.t.wb);
+    EXPECT_EQ(b.t.console.screensAtSleeps().size(), c.messages) << c.what;
+    EXPECT_EQ(b.t.console.pendingKeys(), c.keysLeft) << c.what;
+    EXPECT_EQ(b.t.console.elapsedHundredths(), c.hundredths) << c.what;
+    EXPECT_FALSE(b.t.dir.exists("ABC.SPL")) << c.what;
+  }
+}
+
+// A RUN or STEP that ended by itself with lines in its output window waits for a key below them;
+// one the user ended (alt-x), one without output and one that ended on a PAUSE go back at once.
+// Each session's keys are all the program reads: a wait too many runs out of keys, one too few
+// leaves keys behind.
+TEST(ExecutiveLoop, ARunThatShowedLinesWaitsForAKeyAtItsEnd) {
+  constexpr const char* kPrompt = "END OF RUN, PRESS ANY KEY";
+  struct Case {
+    const char* what;
+    const char* commandFile;
+    const char* keys;  // alt-z takes a look at the screen at the end-of-run wait
+    bool waits;
+  } cases[] = {
+      {"last instruction", "X = 1\nPRINT X\n", " <alt-z>x", true},
+      {"STOP", "X = 1\nPRINT X\nSTOP\nX = 2\n", " <alt-z>x", true},
+      {"execution error", "X = 1\nPRINT X\nDEFINE A, 2, 2\nDEFINE B, 3, 3\nC = A * B\n", " <alt-z>x", true},
+      {"failed method", "X = 1\nPRINT X\nDEFINE A, 2, 2\nD = DET(A)\nX = 2\n", " <alt-z>x", true},
+      {"PAUSE, then more", "X = 1\nPRINT X\nPAUSE\nX = 2\n", " p<alt-z>x", true},
+      {"STEP", "X = 1\nPRINT X\n", "<Right> s<alt-z>x", true},
+      {"no output", "X = 1\n", " ", false},
+      {"PAUSE last", "X = 1\nPRINT X\nPAUSE\n", " p", false},
+      {"alt-x at PAUSE", "X = 1\nPRINT X\nPAUSE\nX = 2\n", " <alt-x>", false},
+      {"alt-x typed ahead", "X = 1\nPRINT X\n10: X = X + 1\nGOTO 10\n", " <alt-x>", false},
+      {"alt-x during an error", "X = 1\nPRINT X\nDEFINE A, 2, 2\nDEFINE B, 3, 3\nC = A * B\n", " <alt-x>", false},
+  };
+  for (const Case& c : cases) {
+    AnalysisBench b(c.commandFile);
+    std::string atWait;
+    b.t.wb.screen.captureOn = true;
+    b.t.wb.screen.onCapture = [&] { atWait = b.t.row(24); };
+    b.t.console.keys(c.keys);
+    EXPECT_NO_THROW(analysisModule(b.t.wb)) << c.what;
+    EXPECT_EQ(b.t.console.pendingKeys(), 0u) << c.what;
+    EXPECT_EQ(atWait, c.waits ? kPrompt : "") << c.what;
+  }
+  // The lines stay in view above the prompt.
+  AnalysisBench b("X = 7\nPRINT X\n");
+  std::string atWait;
+  b.t.wb.screen.captureOn = true;
+  b.t.wb.screen.onCapture = [&] { atWait = b.t.row(21); };
+  b.t.console.keys(" <alt-z>x");
+  analysisModule(b.t.wb);
+  EXPECT_EQ(atWait, "X        =            7");
+}
+
 TEST(ExecutiveLoop, DemandRemovesAnInstructionFileLeftByACrash) {
   LoopBench b(false);
   b.t.dir.write("ABC.INS", std::string(256, 'i'));

@@ -249,11 +249,11 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
   }
 }
 
-TEST_F(Executor, PauseShowsItsNumberAndAltXStops) {
+TEST_F(Executor, PauseShowsItsNumberAndAltXEndsTheAnalysis) {
   int16_t k = 1;
   EXPECT_EQ(run({keyword(kw::Pause), -1}, k), loop_code::InstructionEnded);
   io.keyAnswers = {false};
-  EXPECT_EQ(run({keyword(kw::Pause), 42}, k), loop_code::Stop);
+  EXPECT_EQ(run({keyword(kw::Pause), 42}, k), loop_code::Aborted);
   EXPECT_EQ(io.output, (std::vector<std::string>{"PAUSE     -1", "PAUSE     42"}));
   EXPECT_EQ(io.keyWaits, (std::vector<int>{0, 0}));
 }
@@ -275,7 +275,7 @@ TEST_F(Executor, StepWaitsBeforeEveryInstructionButTheFirst) {
   EXPECT_EQ(io.echoed[1].substr(0, 5), "Y = 2");
   EXPECT_EQ(io.echoed[1].size(), 79u);
   io.keyAnswers = {false};
-  EXPECT_EQ(run(words("3 = Y"), k), loop_code::Stop);
+  EXPECT_EQ(run(words("3 = Y"), k), loop_code::Aborted);
   EXPECT_EQ(scalarValue("Y").integer, 2);
 }
 
@@ -483,7 +483,7 @@ TEST(RunProgram, CommandFileLeavesItsValuesAndAnErrorEndsOnlyItsInstruction) {
   test::startProblem(t);
   test::addMatrix(t, "A", 2, 2, {1, 3, 2, 4});  // [1 2; 3 4]
   ASSERT_EQ(t.wb.problem.fileFlag(ProblemFile::Command), 'Y');
-  t.console.keys(" ");  // RUN, as the selection offers it
+  t.console.keys("  ");  // RUN, as the selection offers it; a key for the end of the run
   analysisModule(t.wb);
 
   struct Value {

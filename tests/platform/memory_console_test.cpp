@@ -54,5 +54,21 @@ TEST(MemoryConsole, PollTakesOnlyTheFirstAltXTypedAheadAndNeverWaits) {
   EXPECT_THROW(d.getRawKey(), ConsoleClosed);
 }
 
+// A timed wait that alt-x ends: the alt-x typed ahead is taken and no time passes; the other keys
+// stay. Without an alt-x the whole time passes. Either way the screen of the wait is recorded.
+TEST(MemoryConsole, AltXTypedAheadEndsATimedWaitAtOnce) {
+  MemoryConsole c;
+  c.type("a").alt('x').type("b");
+  EXPECT_EQ(c.sleepUnlessAltX(500), PollResult::AltX);
+  EXPECT_EQ(c.elapsedHundredths(), 0);
+  EXPECT_EQ(c.sleepUnlessAltX(500), PollResult::Nothing);
+  EXPECT_EQ(c.elapsedHundredths(), 500);
+  EXPECT_EQ(c.screensAtSleeps().size(), 2u);
+  EXPECT_EQ(c.getRawKey(), 'a');
+  EXPECT_EQ(c.getRawKey(), 'b');
+  c.hangUp();
+  EXPECT_THROW(c.sleepUnlessAltX(500), ConsoleClosed);
+}
+
 }  // namespace
 }  // namespace zv

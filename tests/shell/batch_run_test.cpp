@@ -54,6 +54,17 @@ TEST(BatchRun, OutputLinesGoOutInOrderAndTheWorkFilesGo) {
   EXPECT_TRUE(dir.exists("ABC.RST"));
 }
 
+// DISPLAY of a matrix without a nonzero element names it as a matrix of zeros; PRINT, the row
+// listing, leaves its rows of zeros out as always.
+TEST(BatchRun, DisplayOfAMatrixOfZerosSaysSo) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"DEFINE Z, 2, 3", "DISPLAY Z", "PRINT Z", "DEFINE E, 0, 4", "DISPLAY E"}));
+  BatchRun run(dir, "abc");
+  EXPECT_EQ(run.status, batch_status::Ran);
+  EXPECT_EQ(run.err.str(), "");
+  EXPECT_EQ(run.out.str(), lines({"Z        --- NULL MATRIX", "E        --- NULL MATRIX"}));
+}
+
 // A dimension of 32767 is the largest a matrix has; the keep at the end of the run must finish
 // (the test's time limit catches a keep that never ends).
 TEST(BatchRun, KeepsMatricesOfTheLargestDimension) {

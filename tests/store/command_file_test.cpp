@@ -62,5 +62,37 @@ TEST(CommandFile, FailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(error.empty());
 }
 
+// Typed lines reach the file one by one: start() replaces the file whole (keeping its mode), each
+// append() adds a line; no temporary file stays. A start that cannot replace the file leaves it
+// untouched and the file closed.
+TEST(CommandFile, AGrowingFileHoldsEveryLineAsSoonAsItIsAdded) {
+  test::TempDir dir;
+  const std::filesystem::path cmd = dir.path() / "ABC.CMD";
+  dir.write("ABC.CMD", "old\n");
+  std::filesystem::permissions(cmd, std::filesystem::perms(0640));
+  GrowingCommandFile file;
+  std::string error;
+  ASSERT_TRUE(file.start(cmd, {"X = 1"}, error)) << error;
+  EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n");
+  ASSERT_TRUE(file.append("50% done", error)) << error;
+  EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n50% done\n");
+  EXPECT_EQ(std::filesystem::status(cmd).permissions(), std::filesystem::perms(0640));
+  ASSERT_TRUE(file.start(cmd, {"A", "B"}, error)) << error;
+  ASSERT_TRUE(file.append("C", error)) << error;
+  EXPECT_TRUE(file.close(error));
+  EXPECT_EQ(dir.read("ABC.CMD"), "A\nB\nC\n");
+
+  std::filesystem::create_directory(dir.path() / "DIR.CMD");
+  error.clear();
+  EXPECT_FALSE(file.start(dir.path() / "DIR.CMD", {"X"}, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_FALSE(file.append("Y", error));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "DIR.CMD"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2);  // ABC.CMD and DIR.CMD: no temporary file left behind
+}
+
 }  // namespace
 }  // namespace zv

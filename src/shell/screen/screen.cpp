@@ -12,6 +12,11 @@ namespace {
 // A text ends at its first "%".
 std::string_view untilPercent(std::string_view text) { return text.substr(0, text.find('%')); }
 
+// A waitFor duration: seconds, or hundredths when negative.
+int64_t hundredthsOf(int duration) {
+  return duration >= 0 ? static_cast<int64_t>(duration) * 100 : -static_cast<int64_t>(duration);
+}
+
 }  // namespace
 
 void Screen::putCell(int row, int column, char ch, uint8_t attr) {
@@ -248,8 +253,10 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
   }
 }
 
-void Screen::waitFor(int duration) {
-  console_.sleepHundredths(duration >= 0 ? static_cast<int64_t>(duration) * 100 : -static_cast<int64_t>(duration));
+void Screen::waitFor(int duration) { console_.sleepHundredths(hundredthsOf(duration)); }
+
+bool Screen::waitForUnlessAbort(int duration) {
+  return console_.sleepUnlessAltX(hundredthsOf(duration)) == PollResult::AltX;
 }
 
 void Screen::flashMessage(int row, int column, std::string_view text, int duration) {

@@ -87,6 +87,9 @@ class Screen {
                           int background, int helpTopic, int16_t clearWidth = 0);
   // duration >= 0: seconds; < 0: hundredths of a second.
   void waitFor(int duration);
+  // waitFor that an alt-x typed ahead or during the wait ends at once (true; that alt-x is taken).
+  // Other keys stay queued.
+  bool waitForUnlessAbort(int duration);
   // A status or error message: shown in reverse colours for `duration` (as waitFor), then erased.
   void flashMessage(int row, int column, std::string_view text, int duration);
 
