@@ -29,7 +29,7 @@ class ExecutiveScreen final : public NumberedReportIo {
   ExecutiveScreen& operator=(const ExecutiveScreen&) = delete;
 
   void drawScreen() override;
-  std::optional<std::string> readDemandLine() override;
+  std::optional<TypedLine> readDemandLine() override;
   void outputLine(std::string_view text) override;
   void pauseAfterOutput(int seconds) override;
   bool waitForKey(int helpTopic) override;
@@ -49,7 +49,7 @@ class ExecutiveScreen final : public NumberedReportIo {
 
   Workbench& wb_;
   ExecutiveLog& log_;
-  std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
+  std::vector<std::string> typed_;  // SAVE: the lines typed, also those that did not translate
   bool finished_ = false;
 };
 
