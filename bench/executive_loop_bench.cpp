@@ -35,7 +35,7 @@ constexpr int32_t kIterations = 1000000;
 class SilentIo final : public zv::ExecutiveIo {
  public:
   void drawScreen() override {}
-  std::optional<std::string> readDemandLine() override { return std::nullopt; }
+  std::optional<zv::TypedLine> readDemandLine() override { return std::nullopt; }
   void reportTranslationError(int, int16_t, int16_t, std::string_view, std::string_view) override {}
   void reportExecutionError(int n, int16_t) override { errors = n; }
   void outputLine(std::string_view) override {}

@@ -36,9 +36,11 @@ class FuzzIo : public ExecutiveIo {
   std::deque<std::string> lines;
   int messages = 0;
   void drawScreen() override {}
-  std::optional<std::string> readDemandLine() override {
+  std::optional<TypedLine> readDemandLine() override {
     if (lines.empty()) return std::nullopt;
-    std::string line = std::move(lines.front());
+    // The command line holds 79 characters, as on the Executive screen.
+    std::string& typed = lines.front();
+    TypedLine line{typed.substr(0, 79), typed.size() > 79};
     lines.pop_front();
     return line;
   }

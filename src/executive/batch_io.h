@@ -23,7 +23,7 @@ class BatchIo final : public NumberedReportIo {
 
   void drawScreen() override {}
   // A batch run is RUN mode: no line is ever typed.
-  std::optional<std::string> readDemandLine() override { return std::nullopt; }
+  std::optional<TypedLine> readDemandLine() override { return std::nullopt; }
   void outputLine(std::string_view text) override;
   void pauseAfterOutput(int /*seconds*/) override {}
   // PAUSE and a full listing window go on at once.

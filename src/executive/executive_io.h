@@ -10,6 +10,15 @@
 
 namespace zv {
 
+// A line typed on the DEMAND command line.
+struct TypedLine {
+  std::string text;         // upper-cased, as typed, its full length
+  bool overflowed = false;  // more was typed than the line holds: text is what it took
+  // The characters the line could not take belong to the statement, not to a comment after its
+  // first "$": the statement cannot be read whole and is refused, and it is not kept.
+  bool statementCut() const { return overflowed && text.find('$') == std::string::npos; }
+};
+
 class ExecutiveIo {
  public:
   virtual ~ExecutiveIo() = default;
@@ -17,9 +26,9 @@ class ExecutiveIo {
   // The Executive screen of the first controller call (rows 0, 1, 12 and 22).
   virtual void drawScreen() = 0;
 
-  // DEMAND: scrolls the command window and reads one typed line (upper-cased, as typed, its full
-  // length). With Restart SAVE the line is kept for the command file. nullopt: alt-x.
-  virtual std::optional<std::string> readDemandLine() = 0;
+  // DEMAND: scrolls the command window and reads one typed line. With Restart SAVE a line that is
+  // not empty and whose statement was not cut is kept for the command file. nullopt: alt-x.
+  virtual std::optional<TypedLine> readDemandLine() = 0;
 
   // A translation error n (1..27) of the statement that starts on source line `line`: the error
   // line and the message with its argument (a number, one or two letters, an 8-character name, or

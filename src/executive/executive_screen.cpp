@@ -46,15 +46,17 @@ void ExecutiveScreen::drawScreen() {
   s.showText(80, 22, 0, fg, bg, "_");
 }
 
-std::optional<std::string> ExecutiveScreen::readDemandLine() {
+std::optional<TypedLine> ExecutiveScreen::readDemandLine() {
   Screen& s = wb_.screen;
   const int fg = s.letter();
   const int bg = s.background();
   s.scrollWindow(1, 1, fg, bg, kFirstCommandRow, 0, kLastCommandRow, kLastColumn);
   const FieldResult f = s.promptField(field::TextNoPrompt, kTypedRow, 0, "%", ' ', fg, bg, kCommandLineHelp);
   if (f.aborted) return std::nullopt;
-  std::string line(s.inputLine.first(f.intValue));
-  if (wb_.executive.restartChoice == restart_choice::Save && !line.empty()) keepTypedLine(line);
+  TypedLine line{std::string(s.inputLine.first(f.intValue)), f.overflowed};
+  // A cut statement is not kept: its first 79 characters would run as a different statement.
+  if (wb_.executive.restartChoice == restart_choice::Save && !line.text.empty() && !line.statementCut())
+    keepTypedLine(line.text);
   return line;
 }
 

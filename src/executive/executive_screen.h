@@ -30,7 +30,7 @@ class ExecutiveScreen final : public NumberedReportIo {
   ExecutiveScreen& operator=(const ExecutiveScreen&) = delete;
 
   void drawScreen() override;
-  std::optional<std::string> readDemandLine() override;
+  std::optional<TypedLine> readDemandLine() override;
   void outputLine(std::string_view text) override;
   void pauseAfterOutput(int seconds) override;
   bool waitForKey(int helpTopic) override;
@@ -57,7 +57,7 @@ class ExecutiveScreen final : public NumberedReportIo {
 
   Workbench& wb_;
   ExecutiveLog& log_;
-  std::vector<std::string> typed_;  // SAVE: every line typed, also those that did not translate
+  std::vector<std::string> typed_;  // SAVE: the lines typed, also those that did not translate
   GrowingCommandFile commandFile_;  // SAVE: PID.CMD from the first line typed
   bool failureShown_ = false;       // the last line could not be added, and the user was told
   bool finished_ = false;

@@ -1,5 +1,6 @@
 #include "executive/source_lines.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -13,24 +14,35 @@ namespace {
 
 struct SourceLine {
   std::string text;
-  bool pastReader = false;  // a command-file line with text beyond the columns read
+  // Statement text beyond what was read: past the columns read of a command-file line, or typed
+  // past the end of the DEMAND line. A comment after the first "$" may run to any length.
+  bool cut = false;
 };
 
-enum class LineResult { Line, Exhausted, Abort };
+enum class LineResult {
+  Line,
+  Empty,  // DEMAND: Enter on an empty line, which is no source line
+  Exhausted,
+  Abort,
+};
 
 LineResult nextLine(Analysis& an, SourceLine& line) {
   ExecutiveState& ex = an.wb.executive;
   if (ex.runMode == run_mode::Demand) {
-    std::optional<std::string> typed = an.io.readDemandLine();
+    std::optional<TypedLine> typed = an.io.readDemandLine();
     if (!typed) return LineResult::Abort;
-    line.text = std::move(*typed);
-    line.pastReader = false;
+    if (typed->text.empty()) return LineResult::Empty;
+    line.cut = typed->statementCut();
+    line.text = std::move(typed->text);
+    // A cut line is refused and not kept under SAVE: the next line typed takes its number, so
+    // the numbers stay those of the lines kept.
+    if (line.cut) return LineResult::Line;
   } else {
     if (ex.sourceLine > ex.spoolLineCount) return LineResult::Exhausted;
     std::optional<SpoolLine> record = an.spool.readLine(ex.sourceLine);
     if (!record) return LineResult::Exhausted;
     line.text.assign(record->view().substr(0, kCommandLineColumns));
-    line.pastReader = record->lastNonBlank > kCommandLineColumns;
+    line.cut = record->lastNonBlank > kCommandLineColumns;
   }
   ++ex.sourceLine;
   return LineResult::Line;
@@ -62,11 +74,17 @@ SourceResult readStatement(Analysis& an, StatementText& st) {
       if (continuing && (!st.text.empty() || st.tooLong)) break;
       return SourceResult::Exhausted;
     }
-    if (line.pastReader) st.tooLong = true;
+    if (line.cut) {
+      st.tooLong = true;
+      // A typed line is refused at once; a command-file line is read on, so that its continuation
+      // lines go with it.
+      if (an.wb.executive.runMode == run_mode::Demand) break;
+    }
     const size_t first = line.text.find_first_not_of(' ');
-    if (first == std::string::npos && !line.pastReader) {
-      // A blank line: skipped. Inside a continued statement the statement keeps its first line.
-      if (!continuing) st.firstLine = an.wb.executive.sourceLine;
+    if (got == LineResult::Empty || (first == std::string::npos && !line.cut)) {
+      // An empty or blank line is skipped; text gathered before a "&" survives it, and the
+      // statement's first line becomes the next line.
+      st.firstLine = an.wb.executive.sourceLine;
       continue;
     }
     bool continues = false;
@@ -102,7 +120,8 @@ SourceResult readStatement(Analysis& an, StatementText& st) {
     }
     break;
   }
-  st.lastLine = static_cast<int16_t>(an.wb.executive.sourceLine - 1);
+  // A refused typed line was not counted; the statement's lines end no earlier than they start.
+  st.lastLine = std::max(st.firstLine, static_cast<int16_t>(an.wb.executive.sourceLine - 1));
   return SourceResult::Statement;
 }
 

@@ -18,8 +18,9 @@ struct StatementText {
   std::string text;       // normalised
   int16_t firstLine = 0;  // source line of its first line
   int16_t lastLine = 0;   // of its last line
-  // The statement cannot be read whole: over 400 characters, or a command-file line with text
-  // past column 79. It is refused with message 2 "L".
+  // The statement cannot be read whole: over 400 characters, statement text past column 79 of a
+  // command-file line, or a typed line that could not take all its statement. It is refused with
+  // message 2 "L".
   bool tooLong = false;
 };
 
@@ -30,9 +31,9 @@ enum class SourceResult {
 };
 
 // Reads the next statement from the source of ExecutiveState::runMode, from
-// ExecutiveState::sourceLine on (advanced past every line read). Blank and comment-only lines
-// are skipped; a statement whose last line ends with "&" at the end of the source is what was
-// gathered.
+// ExecutiveState::sourceLine on (advanced past every line read; an empty typed line and a typed
+// line refused as cut are no source lines). Blank and comment-only lines are skipped; a statement
+// whose last line ends with "&" at the end of the source is what was gathered.
 SourceResult readStatement(Analysis& an, StatementText& statement);
 
 }  // namespace zv

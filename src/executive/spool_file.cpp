@@ -12,7 +12,7 @@ DirectAccessResult SpoolFile::writeLine(int64_t k, std::string_view line) {
   std::array<uint8_t, kSpoolRecordBytes> record{};
   std::fill_n(record.begin(), kSpoolLineChars, static_cast<uint8_t>(' '));
   std::copy_n(line.begin(), std::min(line.size(), kSpoolLineChars), record.begin());
-  const size_t last = line.find_last_not_of(' ');
+  const size_t last = line.substr(0, line.find('$')).find_last_not_of(' ');
   const auto column = static_cast<uint16_t>(last == std::string_view::npos ? 0 : std::min<size_t>(last + 1, 32767));
   record[kSpoolLineChars] = static_cast<uint8_t>(column & 0xFF);
   record[kSpoolLineChars + 1] = static_cast<uint8_t>(column >> 8);

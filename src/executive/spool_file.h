@@ -4,9 +4,10 @@
 // data as 64 little-endian 16-bit words.
 //
 // A command line record: bytes 1..80 the line's first 80 characters, blank filled; bytes 81..82
-// (16-bit, little-endian) the column of the line's last non-blank character in the whole line as
-// it stood in the command file (0 for a blank line), so that text past the columns the reader
-// takes is never dropped unnoticed.
+// (16-bit, little-endian) the column of the last non-blank character before the line's first "$"
+// in the whole line as it stood in the command file (0 for a blank line or one that is all
+// comment), so that statement text past the columns the reader takes is never dropped unnoticed,
+// while a comment may run to any length.
 
 #include <array>
 #include <cstdint>
@@ -25,7 +26,7 @@ inline constexpr size_t kSpoolWordsPerRecord = 64;
 
 struct SpoolLine {
   std::array<char, kSpoolLineChars> text{};
-  int16_t lastNonBlank = 0;  // in the whole line, 1-based; 0 when blank
+  int16_t lastNonBlank = 0;  // before the first "$" in the whole line, 1-based; 0 when none
   std::string_view view() const { return std::string_view(text.data(), text.size()); }
 };
 

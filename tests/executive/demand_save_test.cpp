@@ -24,9 +24,9 @@ void runSaveSession(AnalysisBench& b, const std::string& typed) {
   ScriptedSteps steps;
   steps.onTranslate = [&b](int16_t) -> int16_t {
     for (;;) {
-      const std::optional<std::string> line = b.screen.readDemandLine();
+      const std::optional<TypedLine> line = b.screen.readDemandLine();
       if (!line) return -1;
-      if (!line->empty()) return 1;
+      if (!line->text.empty()) return 1;
     }
   };
   runExecutiveLoop(b.an, steps);
@@ -118,6 +118,30 @@ TEST(DemandSession, AssignAndPrintAScalar) {
   EXPECT_EQ(MemoryConsole::rowOf(sleeps.back(), 21).substr(0, 23), "X        =            2");
   EXPECT_EQ(t.console.visiblePage(), 0);
   EXPECT_FALSE(t.dir.exists("ABC.SPL"));
+}
+
+TEST(DemandSession, AStatementTypedPastTheLineIsRefusedAndTheLinesKeptAreTheLinesCounted) {
+  test::TestBench t;
+  test::startProblem(t);
+  const std::string tooLong = "z = 5" + std::string(71, ' ') + "*100";  // the line takes "...*10"
+  t.console.keys("<Down><Right> z = 1<Enter>" + tooLong + "<Enter>print z<Enter><Enter>   <Enter>y = (<Enter><alt-x>");
+  analysisModule(t.wb);
+  EXPECT_EQ(t.console.beeps(), 1);
+  const auto& sleeps = t.console.screensAtSleeps();
+  std::vector<std::string> errors;
+  for (const TextPage& page : sleeps) {
+    for (const int row : {23, 24}) {
+      const std::string text = MemoryConsole::rowOf(page, row);
+      if (text.find_first_not_of(' ') != std::string::npos)
+        errors.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+  }
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"*** ERROR   2 LINE   2", "L-TABLE LENGTH EXCEEDED", "*** ERROR   3 LINE   4",
+                                      R"(A "(" CANNOT DIRECTLY BE FOLLOWED BY A "e")"}));
+  ASSERT_FALSE(sleeps.empty());
+  EXPECT_EQ(MemoryConsole::rowOf(sleeps.back(), 21).substr(0, 23), "Z        =            1");
+  EXPECT_EQ(t.dir.read("ABC.CMD"), "Z = 1\nPRINT Z\n   \nY = (\n");
 }
 
 }  // namespace

@@ -90,16 +90,28 @@ TEST(ExecutiveScreen, DemandLinesAreReadOnRow11AndKeptUnderSave) {
   AnalysisBench b;
   b.t.wb.executive.restartChoice = restart_choice::Save;
   b.screen.drawScreen();
-  b.t.console.keys("x = 2<Enter><Enter>print x<Enter><alt-x>");
-  EXPECT_EQ(b.screen.readDemandLine(), "X = 2");
-  EXPECT_EQ(b.screen.readDemandLine(), "");
-  EXPECT_EQ(b.screen.readDemandLine(), "PRINT X");
+  const std::string statement = "Z = 5" + std::string(71, ' ') + "*100";
+  const std::string comment = "Z = 5 $" + std::string(80, '-');
+  b.t.console.keys("x = 2<Enter><Enter>print x<Enter>");
+  b.t.console.type(statement).enter().type(comment).enter().alt('x');
+  const auto text = [&b] {
+    const std::optional<TypedLine> line = b.screen.readDemandLine();
+    return line ? line->text + (line->overflowed ? "+" : "") : "(alt-x)";
+  };
+  EXPECT_EQ(text(), "X = 2");
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(text(), "PRINT X");
   // The window scrolled before each line; the field echoes from the column after its start.
   EXPECT_EQ(b.t.row(9), " X = 2");
   EXPECT_EQ(b.t.row(10), "");
   EXPECT_EQ(b.t.row(11), " PRINT X");
-  EXPECT_EQ(b.screen.readDemandLine(), std::nullopt);
-  EXPECT_EQ(b.screen.typedLines(), (std::vector<std::string>{"X = 2", "PRINT X"}));
+  // The line holds 79 characters; what it cannot take beeps. A statement cut so is not kept, a
+  // comment cut so is.
+  EXPECT_EQ(text(), statement.substr(0, 79) + "+");
+  EXPECT_EQ(text(), comment.substr(0, 79) + "+");
+  EXPECT_EQ(b.t.console.beeps(), 1 + 8);
+  EXPECT_EQ(text(), "(alt-x)");
+  EXPECT_EQ(b.screen.typedLines(), (std::vector<std::string>{"X = 2", "PRINT X", comment.substr(0, 79)}));
 }
 
 }  // namespace

@@ -51,6 +51,19 @@ TEST(SpoolFile, LinesKeepTheirLastNonBlankColumnAndWordsRoundTrip) {
   words[0] = -3;
   words[63] = 3001;
   ASSERT_TRUE(spool.writeWords(3, words));
+  // The column is that of the statement: a comment after the first "$" does not count.
+  const struct {
+    std::string line;
+    int16_t lastNonBlank;
+  } comments[] = {
+      {"X = 1   $ " + std::string(90, '-'), 5},
+      {"  $ A = 1 $", 0},
+      {std::string(84, 'A') + " $ " + std::string(9, '-'), 84},
+  };
+  for (const auto& c : comments) {
+    ASSERT_TRUE(spool.writeLine(4, c.line));
+    EXPECT_EQ(spool.readLine(4)->lastNonBlank, c.lastNonBlank) << c.line;
+  }
   const auto a = spool.readLine(1);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->view(), "X = 1" + std::string(75, ' '));
@@ -60,8 +73,8 @@ TEST(SpoolFile, LinesKeepTheirLastNonBlankColumnAndWordsRoundTrip) {
   EXPECT_EQ(b->text[79], '0');
   EXPECT_EQ(b->lastNonBlank, 86);
   EXPECT_EQ(spool.readWords(3), words);
-  EXPECT_FALSE(spool.readLine(4));
-  EXPECT_EQ(dir.read("ABC.SPL").size(), 3 * kSpoolRecordBytes);
+  EXPECT_FALSE(spool.readLine(5));
+  EXPECT_EQ(dir.read("ABC.SPL").size(), 4 * kSpoolRecordBytes);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class MergePartitionBench {
 
   // Translates the typed statement and, when it is accepted, executes it. False: refused.
   bool run(const std::string& line) {
-    io.demandLines.push_back(line);
+    io.demandLines.push_back({line});
     if (controller.run(started_++ == 0 ? 0 : 1) != 1) return false;
     t.wb.executive.wordPointer = 0;
     int16_t k = 1;

@@ -24,7 +24,7 @@ struct RecordedError {
 class RecordingIo : public ExecutiveIo {
  public:
   // Lines handed out by readDemandLine, in order; when they run out, alt-x.
-  std::deque<std::string> demandLines;
+  std::deque<TypedLine> demandLines;
   // Answers of waitForKey, in order; when they run out, a key other than alt-x.
   std::deque<bool> keyAnswers;
 
@@ -39,9 +39,9 @@ class RecordingIo : public ExecutiveIo {
   int moduleScreens = 0;
 
   void drawScreen() override { ++screensDrawn; }
-  std::optional<std::string> readDemandLine() override {
+  std::optional<TypedLine> readDemandLine() override {
     if (demandLines.empty()) return std::nullopt;
-    std::string line = demandLines.front();
+    TypedLine line = demandLines.front();
     demandLines.pop_front();
     return line;
   }

@@ -44,7 +44,7 @@ TEST(RunTranslation, ForwardLabelsIfsAndContinuedLinesAreStored) {
       "      X = 1                     $ the counter",  // 1
       "10:   X = X + 1",                                // 2
       "      IF(X - 3) 10, 20, &",                      // 3
-      "",                                               // 4: keeps the statement's first line
+      "",                                               // 4: after it the statement starts on 5
       "      20",                                       // 5
       "$ a comment line",                               // 6
       "20:   PRINT X",                                  // 7
@@ -62,7 +62,7 @@ TEST(RunTranslation, ForwardLabelsIfsAndContinuedLinesAreStored) {
   } expected[] = {
       {{7, K1, 8, X}, 1, 1},
       {{7, X, 7, K1, 1, 8, X}, 2, 2},
-      {{7, X, 7, K3, 2, 315, 2, 4, 4}, 3, 5},
+      {{7, X, 7, K3, 2, 315, 2, 4, 4}, 5, 5},
       {{307, X}, 7, 7},
       {{309, 7}, 8, 8},
       {{309, 7}, 9, 9},
@@ -113,15 +113,38 @@ TEST(RunTranslation, ADefineDimensionIsNeverTakenForAJump) {
   EXPECT_EQ(RunBench::words(run.fetch(2)), (std::vector<int>{312, 3002, 315, 1}));
 }
 
-TEST(RunTranslation, TextPastColumn79IsRefusedNotDropped) {
-  std::string line = "X = A + 1";
-  line.resize(79, ' ');
-  line += "0";  // the 80th column: X = A + 10
-  RunBench run({"STOP", line, std::string(85, ' ') + "STOP"});
+TEST(RunTranslation, StatementTextPastColumn79IsRefusedAndCommentsMayRunOn) {
+  const auto at = [](std::string text, size_t column, std::string_view rest) {
+    text.resize(column - 1, ' ');
+    return text + std::string(rest);
+  };
+  RunBench run({
+      "STOP",                                                    // 1
+      at("X = A + 1", 80, "0"),                                  // 2: X = A + 10
+      std::string(85, ' ') + "STOP",                             // 3
+      "$ " + std::string(90, '-'),                               // 4
+      at("X = A + 1", 40, "$ " + std::string(60, '-')),          // 5
+      std::string(74, ' ') + "S = 1 $ " + std::string(20, '-'),  // 6: the statement ends in column 79
+      at("X = A + 1", 80, "0 $ a comment"),                      // 7
+      at("X = A + &", 60, "$" + std::string(30, '-')),           // 8
+      at("1", 82, "2"),                                          // 9: continues 8 with text in column 82
+  });
+  EXPECT_EQ(run.translate(), -1);
+  std::vector<int16_t> refused;
+  for (const test::RecordedError& e : run.io.translationErrors) {
+    EXPECT_EQ(e.letters, "L");
+    refused.push_back(e.line);
+  }
+  EXPECT_EQ(refused, (std::vector<int16_t>{2, 3, 7, 8}));
+}
+
+TEST(RunTranslation, AStatementContinuedOverABlankLineStartsAfterIt) {
+  RunBench run({"Y = 1 + &", "", "2 + 3 3", "Z = &", "   ", "$ comment"});
   EXPECT_EQ(run.translate(), -1);
   ASSERT_EQ(run.io.translationErrors.size(), 2u);
-  EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{2, 2, 0, "L", ""}));
-  EXPECT_EQ(run.io.translationErrors[1], (test::RecordedError{2, 3, 0, "L", ""}));
+  EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{1, 3, 0, "|", ""}));
+  // A comment line after the continuation ends the statement with what was gathered.
+  EXPECT_EQ(run.io.translationErrors[1], (test::RecordedError{3, 6, 0, "se", ""}));
 }
 
 TEST(RunTranslation, The161stInstructionEndsTheTranslationWithOneMessage) {

@@ -30,7 +30,7 @@ struct DemandBench {
 
   // Translates one typed statement; the words, or empty with the error recorded.
   bool translate(const std::string& line) {
-    io.demandLines.push_back(line);
+    io.demandLines.push_back({line});
     return controller.run(started++ == 0 ? 0 : 1) == 1;
   }
   std::vector<int> words() const {
@@ -182,7 +182,7 @@ TEST(Translation, RefusalsGiveTheirMessageAndArgument) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
     DemandBench fresh;
-    fresh.io.demandLines.push_back(c.statement);  // refused; then alt-x
+    fresh.io.demandLines.push_back({c.statement});  // refused; then alt-x
     EXPECT_EQ(fresh.controller.run(0), -1);
     ASSERT_EQ(fresh.io.translationErrors.size(), 1u);
     EXPECT_EQ(fresh.io.translationErrors[0], c.error);
@@ -244,20 +244,49 @@ TEST_F(Demand, ConstantsAreEmptiedBeforeEachStatement) {
 }
 
 TEST_F(Demand, LinesContinueAndCommentsAreSkipped) {
-  io.demandLines = {"", "$ only a comment", "X = A + &", "   ", "B $ the rest"};
+  io.demandLines = {{""}, {"$ only a comment"}, {"X = A + &"}, {"   "}, {"B $ the rest"}};
   ASSERT_EQ(controller.run(0), 1);
   EXPECT_EQ(words(), (std::vector<int>{7, A, 7, B, 1, 8, NEWM}));
-  EXPECT_EQ(an.current.firstLine, 3);
-  EXPECT_EQ(an.current.lastLine, 5);
+  // The empty line is no source line; after the blank one the statement starts on the next.
+  EXPECT_EQ(an.current.firstLine, 4);
+  EXPECT_EQ(an.current.lastLine, 4);
   EXPECT_EQ(io.screensDrawn, 1);
 
   // A refused statement is reported with its first line; the next one is read.
-  io.demandLines = {"X = A +&", "* B", "STOP"};
+  io.demandLines = {{"X = A +&"}, {"* B"}, {"STOP"}};
   ASSERT_EQ(controller.run(1), 1);
   EXPECT_EQ(words(), (std::vector<int>{308}));
   ASSERT_EQ(io.translationErrors.size(), 1u);
-  EXPECT_EQ(io.translationErrors[0], (test::RecordedError{3, 6, 0, "+*", ""}));
+  EXPECT_EQ(io.translationErrors[0], (test::RecordedError{3, 5, 0, "+*", ""}));
   EXPECT_EQ(controller.run(1), -1);  // alt-x
+}
+
+TEST(Translation, TypedLinesAreNumberedAsTheLinesKept) {
+  const std::string full = "Z = 5" + std::string(71, ' ') + "*10";  // 79 characters; "0" was refused
+  const TypedLine cut{full, true};
+  const TypedLine comment{"Z = 5 $" + std::string(72, '-'), true};
+  const struct {
+    const char* what;
+    std::vector<TypedLine> lines;
+    std::vector<std::string> errors;  // number, letters, line
+  } cases[] = {
+      {"an empty line is no line", {{"X = 1"}, {""}, {"   "}, {"Y = ("}}, {"3(e 3"}},
+      {"nor is one that continues", {{"X = A + &"}, {""}, {"B B"}}, {"1| 2"}},
+      {"a cut statement is refused", {{"X = 1"}, {cut}, {"Y = ("}}, {"2L 2", "3(e 2"}},
+      {"and ends what it continued", {{"X = A + &"}, {cut}, {"Y = ("}}, {"2L 1", "3(e 2"}},
+      {"a cut comment is no cut", {{comment}, {"Y = ("}}, {"3(e 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DemandBench b;
+    b.io.demandLines.assign(c.lines.begin(), c.lines.end());
+    for (int16_t status = 0; b.controller.run(status) == 1; status = 1) {
+    }
+    std::vector<std::string> errors;
+    for (const test::RecordedError& e : b.io.translationErrors)
+      errors.push_back(std::to_string(e.n) + e.letters + " " + std::to_string(e.line));
+    EXPECT_EQ(errors, c.errors);
+  }
 }
 
 TEST_F(Demand, LabelsAreDefinedOnceAndTheTableHoldsThirty) {

@@ -182,14 +182,35 @@ TEST_F(ScreenTest, ClearModeBlanksTheWidestFieldSinceTheLastClear) {
   EXPECT_EQ(t.row(6), std::string(8, ' ') + "I  L");
 }
 
-TEST_F(ScreenTest, LongTextStopsAtTheLastColumn) {
+TEST_F(ScreenTest, LongTextStopsAtTheLastColumnAndEachRefusedCharacterBeeps) {
   con.type(std::string(100, 'a')).enter();
   const FieldResult f = s.promptField(field::Text, 0, 0, "Long: %", ' ', 7, 0, 0);
   EXPECT_EQ(f.intValue, 73);  // columns 7..79
-  EXPECT_EQ(t.row(0).size(), 80u);
-  con.type(std::string(100, 'b')).enter();
-  const FieldResult g = s.promptField(field::TextNoPrompt, 1, 0, "", ' ', 7, 0, 0);
-  EXPECT_EQ(g.intValue, 79);
+  EXPECT_TRUE(f.overflowed);
+  EXPECT_EQ(con.beeps(), 27);
+  EXPECT_EQ(t.row(0), "Long:  " + std::string(73, 'A'));
+
+  // Taking characters back keeps the field the start of a longer text, until it is empty.
+  con.type(std::string(80, 'b') + "\b").enter();
+  FieldResult g = s.promptField(field::TextNoPrompt, 1, 0, "", ' ', 7, 0, 0);
+  EXPECT_EQ(g.intValue, 78);
+  EXPECT_TRUE(g.overflowed);
+  EXPECT_EQ(con.beeps(), 28);
+  con.type(std::string(80, 'c') + std::string(79, '\b') + "d").enter();
+  g = s.promptField(field::TextNoPrompt, 2, 0, "", ' ', 7, 0, 0);
+  EXPECT_EQ(g.intValue, 1);
+  EXPECT_FALSE(g.overflowed);
+
+  // A full number field is invalid; the retyped value starts a new field.
+  con.type(std::string(80, '9')).enter().type("5").enter();
+  g = s.promptField(field::IntegerNoPrompt, 3, 0, "", ' ', 7, 0, 0);
+  EXPECT_EQ(g.intValue, 5);
+  EXPECT_FALSE(g.overflowed);
+  EXPECT_EQ(con.beeps(), 28 + 1 + 1 + 1);  // the refused 80th digit in each field, INVALID INPUT
+
+  con.type("short").enter();
+  EXPECT_FALSE(s.promptField(field::Text, 4, 0, "X: %", ' ', 7, 0, 0).overflowed);
+  EXPECT_EQ(con.beeps(), 31);
 }
 
 TEST_F(ScreenTest, WaitForCountsSecondsOrHundredths) {

@@ -199,11 +199,16 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
         inputLine.at(count) = ' ';
         --count;
         setCursor(row, e);
+        if (count == 0) result.overflowed = false;
       }
       return;
     }
     // The buffer holds 80 characters and the echo stops at the last column.
-    if (count >= InputLine::kLength || e + 1 >= kScreenCols) return;
+    if (count >= InputLine::kLength || e + 1 >= kScreenCols) {
+      beep();
+      result.overflowed = true;
+      return;
+    }
     ++e;
     const char shown[2] = {ch, '\0'};
     showText(1, row, e, letter, background, std::string_view(shown, 1));
@@ -250,6 +255,7 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
     setCursor(r0, c0);
     count = 0;
     e = c0;
+    result.overflowed = false;
   }
 }
 

@@ -39,6 +39,9 @@ struct FieldResult {
   int16_t endKey = 0;     // 13 for Enter, else the scan code of the key that ended the field
   int16_t intValue = 0;   // the integer read, or the length of a text
   double realValue = 0.0;
+  // A character was typed that the field had no room for (it beeped and was not taken), and the
+  // field has not been emptied since: the text is the start of a longer one.
+  bool overflowed = false;
 };
 
 using ScreenImage = std::array<Cell, kScreenRows * kScreenCols>;
@@ -82,7 +85,8 @@ class Screen {
   // One key. alt-h (help for a nonzero topic) and alt-z (a capture image when capture is on) are
   // handled here and swallowed; alt-x is Abort; Enter and extended keys are Special.
   KeyOutcome readKey(char& character, int16_t& code, int helpTopic);
-  // Prompts for, echoes, edits and validates one typed value.
+  // Prompts for, echoes, edits and validates one typed value. The field ends at the last column
+  // (and at the 80 characters of the InputLine): a character it cannot take beeps.
   FieldResult promptField(int mode, int row, int column, std::string_view prompt, char firstChar, int letter,
                           int background, int helpTopic, int16_t clearWidth = 0);
   // duration >= 0: seconds; < 0: hundredths of a second.
