@@ -124,7 +124,7 @@ TEST(DemandSession, AStatementTypedPastTheLineIsRefusedAndTheLinesKeptAreTheLine
   test::TestBench t;
   test::startProblem(t);
   const std::string tooLong = "z = 5" + std::string(71, ' ') + "*100";  // the line takes "...*10"
-  t.console.keys("<Down><Right> z = 1<Enter>" + tooLong + "<Enter>print z<Enter><Enter>   <Enter>y = (<Enter><alt-x>");
+  t.console.keys("<Down><Right> z = 1<Enter>" + tooLong + "<Enter>print z<Enter><Enter>   <Enter>y = (<Enter>stop<Enter>");
   analysisModule(t.wb);
   EXPECT_EQ(t.console.beeps(), 1);
   const auto& sleeps = t.console.screensAtSleeps();
@@ -141,7 +141,7 @@ TEST(DemandSession, AStatementTypedPastTheLineIsRefusedAndTheLinesKeptAreTheLine
                                       R"(A "(" CANNOT DIRECTLY BE FOLLOWED BY A "e")"}));
   ASSERT_FALSE(sleeps.empty());
   EXPECT_EQ(MemoryConsole::rowOf(sleeps.back(), 21).substr(0, 23), "Z        =            1");
-  EXPECT_EQ(t.dir.read("ABC.CMD"), "Z = 1\nPRINT Z\n   \nY = (\n");
+  EXPECT_EQ(t.dir.read("ABC.CMD"), "Z = 1\nPRINT Z\n   \nY = (\nSTOP\n");
 }
 
 }  // namespace
