@@ -4,6 +4,7 @@
 // variables outlive it (Workbench::scalars); so do the matrices (the store).
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "executive/executive_io.h"
@@ -11,6 +12,7 @@
 #include "executive/paging_file.h"
 #include "executive/spool_file.h"
 #include "store/directory_record.h"
+#include "store/matrix_directory.h"
 
 namespace zv {
 
@@ -49,6 +51,10 @@ struct Analysis {
   ConstantTable constants;
   LabelTable labels;
   int16_t instructionCounter = 0;  // instructions translated so far (RUN, STEP)
+  // User slots given to new names by a translation that failed (a DEMAND statement, or a whole
+  // RUN or STEP translation): nothing ran that could fill them, so the end step removes those
+  // that still hold nothing.
+  std::bitset<kUserSlots + 1> slotsOfFailedTranslation;
 };
 
 }  // namespace zv

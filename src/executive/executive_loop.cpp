@@ -8,6 +8,7 @@
 
 #include "executive/instruction_set.h"
 #include "shell/screen/text_tools.h"
+#include "store/matrix_directory.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -74,9 +75,20 @@ void removeQuietly(const std::filesystem::path& p) {
   std::filesystem::remove(p, ec);
 }
 
+// The slots a failed translation gave to new names and that nothing has filled since. They
+// hold nothing and have no file, so removing them touches no file. From the last down, so the
+// slot numbers still to be looked at do not move.
+void removeSlotsOfFailedTranslation(Analysis& an) {
+  Workbench& wb = an.wb;
+  for (int s = std::min<int>(wb.store.state.matrixCount, kUserSlots); s >= 1; --s)
+    if (an.slotsOfFailedTranslation.test(static_cast<size_t>(s)) && holdsNothing(wb.store.directory.record(s)))
+      deleteMatrix(wb, static_cast<int16_t>(s));
+  an.slotsOfFailedTranslation.reset();
+}
+
 // The end step, on every way out of the loop, an exception or a hang-up included: no matrix
-// stays pinned, the operand stack holds no scratch matrix, the work files are closed and
-// deleted, and the normal text page shows again, empty.
+// stays pinned, the operand stack holds no scratch matrix, the slots of a failed translation
+// are gone, the work files are closed and deleted, and the normal text page shows again, empty.
 class EndStep {
  public:
   explicit EndStep(Analysis& an) : an_(an) {}
@@ -84,6 +96,7 @@ class EndStep {
     Workbench& wb = an_.wb;
     for (int slot = 1; slot <= kLastScratchSlot; ++slot) wb.store.directory.record(slot).pinned = 0;
     wb.store.state.stackDepth = 0;
+    removeSlotsOfFailedTranslation(an_);
     const auto remove = [&wb](ProblemFile file) {
       if (const std::optional<std::string> name = problemFileName(wb.problem, file)) removeQuietly(wb.workDir / *name);
     };

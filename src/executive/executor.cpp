@@ -596,6 +596,9 @@ class Executor {
     if (codeKind(target) != operand_kind::Matrix || s < 1 || s > kUserSlots || rows < 0 || cols < 0)
       return fail(exec_error::Allocation);
     const int32_t size = static_cast<int32_t>(rows) * cols;
+    // A matrix without values has no file; an old one left behind would give the next start-up
+    // the old shape and values back.
+    if (size == 0 && !removeMatrixFile(wb_, s)) return fail(exec_error::Allocation);
     int32_t position = 0;
     if (!allocateValues(wb_, size, position)) return fail(exec_error::Allocation);
     DirectoryRecord& r = wb_.store.directory.record(s);

@@ -91,15 +91,22 @@ class ElementEditor {
     static const Format kPrompt("(A8,'[',I5,',',I5,']=%')");
     const std::string prompt =
         squeezed(formatLine(kPrompt, {nameView(name_), view_.elementRow(), view_.elementColumn()}));
-    const FieldResult f = s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(),
-                                         help_topic::ElementEditor);
+    // A hang-up while the value is typed stores it as Enter would, before the record is told.
+    const FieldResult f =
+        s_.promptField(field::Real, kMessageRow, 0, prompt, first, s_.letter(), s_.background(),
+                       help_topic::ElementEditor, 0, [this](const FieldResult& typed) { storeValue(typed.realValue); });
     if (f.aborted) return 0;
     s_.promptField(field::Clear, kMessageRow, 0, "", ' ', s_.letter(), s_.background(), help_topic::ElementEditor);
-    at(view_.elementRow(), view_.elementColumn()) = f.realValue;
-    lastValue_ = f.realValue;
-    changed_ = true;
+    storeValue(f.realValue);
     view_.showElement();
     return f.endKey == key::Enter ? int16_t{0} : f.endKey;
+  }
+
+  // The value typed into the element under the cursor; it is also the last value.
+  void storeValue(double value) {
+    at(view_.elementRow(), view_.elementColumn()) = value;
+    lastValue_ = value;
+    changed_ = true;
   }
 
   // One editing key: the key, what it does, and the member that does it.

@@ -137,9 +137,11 @@ class GenerationMenu {
     const int fg = s_.background();
     const int bg = s_.letter();
     s_.promptField(field::Clear, at.row, at.column, "", ' ', fg, bg, help_topic::Generation, -kFieldWidth);
-    // The echo starts on the field's first cell.
+    // The echo starts on the field's first cell. The parameters outlive the menu, so a hang-up
+    // takes a value being typed as Enter would.
     const FieldResult f =
-        s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, help_topic::Generation);
+        s_.promptField(field::RealNoPrompt, at.row, at.column - 1, "", first, fg, bg, help_topic::Generation, 0,
+                       [this, c](const FieldResult& typed) { wb_.generation.at(c) = typed.realValue; });
     if (!f.aborted) wb_.generation.at(c) = f.realValue;
     // The echo may have run over the label; the whole line is shown again.
     showLine(itemOfParameter(c));

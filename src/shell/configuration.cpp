@@ -89,13 +89,16 @@ void configurationModule(Workbench& wb) {
     } else if (outcome == KeyOutcome::Character && !leave && current <= 4) {
       s.promptField(field::Clear, current + 1, kValueColumn, "", ' ', s.background(), s.letter(),
                     help_topic::Configuration, -4);
-      const FieldResult f = s.promptField(field::IntegerNoPrompt, current + 1, kValueColumn - 1, "", ch, s.background(),
-                                          s.letter(), help_topic::Configuration);
-      if (!f.aborted) {
+      // A number out of range is dropped without a word; the old value stays. A hang-up takes a
+      // number being typed the same way, before the form's values are taken.
+      const auto takeNumber = [&w, current](const FieldResult& typed) {
         const Field& fd = kFields[static_cast<size_t>(current - 1)];
-        // A number out of range is dropped without a word; the old value stays.
-        if (f.intValue >= fd.low && f.intValue <= fd.high) w.value[static_cast<size_t>(current - 1)] = f.intValue;
-      }
+        if (typed.intValue >= fd.low && typed.intValue <= fd.high)
+          w.value[static_cast<size_t>(current - 1)] = typed.intValue;
+      };
+      const FieldResult f = s.promptField(field::IntegerNoPrompt, current + 1, kValueColumn - 1, "", ch, s.background(),
+                                          s.letter(), help_topic::Configuration, 0, takeNumber);
+      if (!f.aborted) takeNumber(f);
       drawValues(s, w);
       if (!f.aborted) move(current, f.endKey);
     }

@@ -45,6 +45,15 @@ bool deleteMatrix(StoreContext ctx, int16_t slot) {
   return true;
 }
 
+bool removeMatrixFile(StoreContext ctx, int16_t slot) {
+  DirectoryRecord& r = ctx.store.directory.record(slot);
+  if (r.fileState == file_state::MemoryOnly) return true;
+  const std::string fileName = matrixFileName(ctx, ctx.store.directory.slot(slot).name);
+  if (fileName.empty() || !removeFile(ctx.workDir, fileName)) return false;
+  r.fileState = file_state::MemoryOnly;
+  return true;
+}
+
 void sortNames(std::span<const MatrixName> names, std::span<int16_t> order) {
   const size_t n = names.size();
   for (size_t i = 0; i < n; ++i) order[i] = static_cast<int16_t>(i + 1);

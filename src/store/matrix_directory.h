@@ -40,6 +40,14 @@ bool findMatrix(StoreContext ctx, const MatrixName& name, int16_t& slot);
 // False when the file could not be removed (the directory is then unchanged).
 bool deleteMatrix(StoreContext ctx, int16_t slot);
 
+// Deletes the file of the matrix in `slot` when it has one; its values are then in memory only.
+// False when the file could not be deleted (file and record are then unchanged).
+bool removeMatrixFile(StoreContext ctx, int16_t slot);
+
+// A slot that holds no values and has no file: a name the command language gave a slot that
+// nothing filled, or a matrix given a dimension of 0. Nothing of it outlives the run.
+inline bool holdsNothing(const DirectoryRecord& r) { return r.size <= 0 && r.fileState == file_state::MemoryOnly; }
+
 // Fills order with the 1-based positions of names in ascending byte order; equal names keep the
 // first one first. order must have room for names.size() entries.
 void sortNames(std::span<const MatrixName> names, std::span<int16_t> order);

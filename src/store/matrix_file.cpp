@@ -94,6 +94,9 @@ std::string matrixFileName(StoreContext ctx, const MatrixName& name) {
 
 bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols) {
+  // A matrix with a dimension of 0 has no values to keep, and a file without rows or columns is
+  // one the start-up would have to call damaged.
+  if (rows <= 0 || cols <= 0) return true;
   const std::string fileName = matrixFileName(ctx, name);
   if (fileName.empty()) {
     matrixMessage(ctx, name, " cannot be written: its name cannot name a file");

@@ -6,6 +6,7 @@
 #include "shell/screen/config_settings.h"
 #include "shell/screen/screen.h"
 #include "shell/screen/text_tools.h"
+#include "store/matrix_directory.h"
 #include "store/problem_state.h"
 #include "store/store.h"
 
@@ -42,11 +43,16 @@ bool writeRestartFile(StoreContext ctx) {
   putLe16(&settings[4], ctx.config.linesPerPage);
   putLe16(&settings[6], ctx.config.columnsPerPage);
   settings[8] = static_cast<uint8_t>(ctx.problem.formFeedChar);
+  // A slot that holds nothing has no file, so the next start-up could only report it as gone.
+  int16_t kept = 0;
+  for (int s = 1; s <= ctx.store.state.matrixCount; ++s)
+    if (!holdsNothing(ctx.store.directory.record(s))) ++kept;
   uint8_t count[kCountBytes];
-  putLe16(count, ctx.store.state.matrixCount);
+  putLe16(count, kept);
   ok = ok && out.write(settings) && out.write(count);
   for (int s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
     const MatrixSlot& m = ctx.store.directory.slot(s);
+    if (holdsNothing(m.record)) continue;
     uint8_t rec[kMatrixRecordBytes];
     std::memcpy(rec, m.name.data(), 8);
     const auto encoded = m.record.encode();

@@ -9,8 +9,9 @@
 
 namespace zv {
 
-// Writes PID.RST from the current settings and user slots 1..matrixCount. On failure a message
-// has been shown and the previous file is unchanged.
+// Writes PID.RST from the current settings and user slots 1..matrixCount, leaving out the slots
+// that hold no values and have no file. On failure a message has been shown and the previous file
+// is unchanged.
 bool writeRestartFile(StoreContext ctx);
 
 struct RestartRecord {

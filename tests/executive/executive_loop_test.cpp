@@ -361,6 +361,32 @@ TEST(ExecutiveLoop, ARunThatShowedLinesWaitsForAKeyAtItsEnd) {
   EXPECT_EQ(atWait, "X        =            7");
 }
 
+// The names a failed translation gave slots go with the Analysis unless something has filled
+// them since: every name of a RUN that did not translate (nothing ran), the new names of a DEMAND
+// statement that was refused. A DEMAND DEFINE to a dimension of 0 ran: its matrix stays.
+TEST(ExecutiveLoop, TheNamesOfAFailedTranslationGoWithTheAnalysis) {
+  const struct {
+    std::optional<std::string> commandFile;
+    std::string keys;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"DEFINE B, 2, 2\nA = B + 1\nEDIT N\nY = Q + 1\n", " ", {"E"}},
+      {std::nullopt, " edit n, 1x<Enter>edit p, 2x<Enter>p = e<Enter>define x, 3, 0<Enter><alt-x>", {"E", "P", "X"}},
+  };
+  for (const auto& c : cases) {
+    test::TestBench t;
+    if (c.commandFile) t.dir.write("ABC.CMD", *c.commandFile);
+    test::startProblem(t);
+    test::addMatrix(t, "E", 1, 1, {2});
+    t.console.keys(c.keys);
+    analysisModule(t.wb);
+    std::vector<std::string> names;
+    for (int s = 1; s <= t.wb.store.state.matrixCount; ++s)
+      names.emplace_back(shortName(t.wb.store.directory.slot(s).name));
+    EXPECT_EQ(names, c.names) << c.keys;
+  }
+}
+
 TEST(ExecutiveLoop, DemandRemovesAnInstructionFileLeftByACrash) {
   LoopBench b(false);
   b.t.dir.write("ABC.INS", std::string(256, 'i'));

@@ -74,7 +74,41 @@ TEST(BatchRun, KeepsMatricesOfTheLargestDimension) {
     BatchRun run(dir, "abc");
     EXPECT_EQ(run.status, batch_status::Ran) << define;
     EXPECT_TRUE(dir.exists("ABC.RST")) << define;
+    EXPECT_FALSE(dir.exists("X.ABC")) << define;
   }
+}
+
+// A matrix with a dimension of 0 has no values, so it gets no file and no restart record, and a
+// DEFINE that gives a kept matrix a dimension of 0 deletes its file. Nothing of either is found
+// by the next start, with the restart file or without it.
+TEST(BatchRun, AMatrixWithADimensionOfZeroLeavesNothingBehind) {
+  for (const bool withRestartFile : {true, false}) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines({"DEFINE K, 2, 2", "K = K + 1"}));
+    ASSERT_EQ(BatchRun(dir, "abc").status, batch_status::Ran);
+    ASSERT_TRUE(dir.exists("K.ABC"));
+    dir.write("ABC.CMD", lines({"DEFINE X, 3, 0", "DEFINE K, 0, 2"}));
+    ASSERT_EQ(BatchRun(dir, "abc").status, batch_status::Ran);
+    EXPECT_FALSE(dir.exists("X.ABC"));
+    EXPECT_FALSE(dir.exists("K.ABC"));
+    if (!withRestartFile) std::filesystem::remove(dir.path() / "ABC.RST");
+    dir.write("ABC.CMD", lines({"Y = 1"}));
+    const BatchRun next(dir, "abc");
+    EXPECT_EQ(next.status, batch_status::Ran);
+    EXPECT_EQ(next.err.str(), "") << withRestartFile;
+  }
+}
+
+// A command file that does not translate runs nothing: the names it gave slots are not kept, so
+// the next start finds no restart record without its matrix.
+TEST(BatchRun, TheNamesOfACommandFileThatDoesNotTranslateAreNotKept) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"DEFINE B, 2, 2", "A = B + 1", "EDIT N", "Y = Q + 1"}));
+  EXPECT_EQ(BatchRun(dir, "abc").status, batch_status::Failed);
+  dir.write("ABC.CMD", lines({"Y = 1"}));
+  const BatchRun next(dir, "abc");
+  EXPECT_EQ(next.status, batch_status::Ran);
+  EXPECT_EQ(next.err.str(), "");
 }
 
 TEST(BatchRun, ErrorsGoToTheErrorStreamAsTheTwoLinesOfTheScreen) {

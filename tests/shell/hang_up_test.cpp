@@ -60,6 +60,45 @@ TEST_F(HangUpTest, TheConfigurationFormKeepsWhatWasTyped) {
   EXPECT_EQ(nextRun()->wb.config.letterColour, 14);
 }
 
+// A hang-up while a value is being typed, before Enter: the value is taken as Enter would take
+// it, and one that does not read, or is out of the field's range, is dropped.
+TEST_F(HangUpTest, AValueBeingTypedIsTakenAsEnterWouldTakeIt) {
+  runUntilHangUp("abc<Enter>Enh<Enter>2<Enter>2<Enter>H <alt-x>");
+  for (const auto& [typed, first] : {std::pair{"7x", 1.0}, std::pair{"7.5", 7.5}}) {
+    runUntilHangUp(std::string("abc<Enter>E ") + typed);
+    auto t = nextRun();
+    EXPECT_EQ(valuesOf(*t, 1), (std::vector<double>{first, 0.5, 0.5, 1.0 / 3})) << typed;
+  }
+
+  // One run after the other: letter and background never end up equal.
+  const struct {
+    const char* keys;
+    int16_t letter, background, lines;
+  } forms[] = {
+      {"C0", 7, 0, 60},         // the background's colour
+      {"C<Enter>7", 7, 0, 60},  // the letter's colour
+      {"C14", 14, 0, 60},
+      {"C<Enter><Enter>9", 14, 0, 60},  // out of range
+      {"C<Enter><Enter>25", 14, 0, 25},
+  };
+  for (const auto& f : forms) {
+    runUntilHangUp(std::string("abc<Enter>") + f.keys);
+    auto t = nextRun();
+    EXPECT_EQ(t->wb.config.letterColour, f.letter) << f.keys;
+    EXPECT_EQ(t->wb.config.backgroundColour, f.background) << f.keys;
+    EXPECT_EQ(t->wb.config.linesPerPage, f.lines) << f.keys;
+  }
+
+  // The generation parameters outlive the menu that a hang-up leaves.
+  for (const auto& [typed, diagonal] : {std::pair{"2x", 1.0}, std::pair{"2.5", 2.5}}) {
+    auto t = nextRun();
+    t->console.keys(std::string("3<Enter>3<Enter>") + typed).hangUp();
+    int16_t slot = 0;
+    EXPECT_THROW(generateMatrix(t->wb, makeName("N"), slot), ConsoleClosed);
+    EXPECT_EQ(t->wb.generation.at(generation_parameter::Diagonal), diagonal) << typed;
+  }
+}
+
 TEST_F(HangUpTest, AGenerationLeftByAHangUpIsForgotten) {
   auto t = nextRun();
   test::addMatrix(*t, "A", 2, 2, {1, 2, 3, 4});

@@ -267,18 +267,20 @@ TEST_F(ProblemFilesTest, AStaleRestartRecordTakesTheShapeOfItsFile) {
   EXPECT_TRUE(run->console.screensAtSleeps().empty());
 }
 
-TEST_F(ProblemFilesTest, TheRecordOfAMatrixWithoutValuesIsNoDamage) {
+// A slot that never received values has no file and gets no restart record, so the next start
+// has nothing to say about it.
+TEST_F(ProblemFilesTest, ASlotWithoutValuesIsNotKept) {
   test::startProblem(*run);
-  test::addMatrix(*run, "K", 1, 1, {1});
   const int16_t e = test::addMatrix(*run, "E", 1, 1, {0});
   run->wb.store.directory.record(e) = DirectoryRecord{};  // named, never given values
+  test::addMatrix(*run, "K", 1, 1, {1});
   quitKeeping();
+  EXPECT_EQ(dir.read("ABC.RST").size(), (9u + 8) + (2 + 8) + (40 + 8));
 
   run = newRun();
   test::startProblem(*run);
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
-  EXPECT_EQ(noteRow(5).substr(0, 55), "Matrix E        No longer in Directory, will be dropped");
-  EXPECT_EQ(noteRow(6).substr(0, 12), std::string(12, ' '));
+  EXPECT_TRUE(run->console.screensAtSleeps().empty());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ KeyOutcome Screen::readKey(char& character, int16_t& code, int helpTopic) {
 }
 
 FieldResult Screen::promptField(int mode, int row, int column, std::string_view prompt, char firstChar, int letter,
-                                int background, int helpTopic, int16_t clearWidth) {
+                                int background, int helpTopic, int16_t clearWidth, const FieldCommit& onHangUp) {
   FieldResult result;
   if (mode == field::Clear) {
     const int w = clearWidth < 0 ? -clearWidth : lastFieldWidth;
@@ -216,11 +216,32 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
     inputLine.at(count) = ch;
   };
 
+  // The text typed so far, read as the mode reads it; false when a number does not read.
+  auto take = [&](FieldResult& r) {
+    const std::string_view typed = inputLine.first(count);
+    if (mode == field::Text || mode == field::TextNoPrompt) {
+      r.intValue = static_cast<int16_t>(count);
+      toUpper(inputLine.text.data(), count);
+      return true;
+    }
+    if (mode == field::Real || mode == field::RealNoPrompt) return parseReal(typed, r.realValue);
+    return parseInteger(typed, r.intValue);
+  };
+
   if (firstChar != ' ' && firstChar != '\0') ordinary(firstChar);
   for (;;) {
     char ch = 0;
     int16_t code = 0;
-    const KeyOutcome outcome = readKey(ch, code, helpTopic);
+    KeyOutcome outcome = KeyOutcome::Special;
+    try {
+      outcome = readKey(ch, code, helpTopic);
+    } catch (const ConsoleClosed&) {
+      // The hang-up takes the field as Enter would, then goes on unwinding.
+      FieldResult typed;
+      typed.endKey = key::Enter;
+      if (onHangUp && count > 0 && take(typed)) onHangUp(typed);
+      throw;
+    }
     if (outcome == KeyOutcome::Character) {
       ordinary(ch);
       continue;
@@ -235,19 +256,7 @@ FieldResult Screen::promptField(int mode, int row, int column, std::string_view 
     const int w = e - column + 1;
     lastFieldWidth = static_cast<int16_t>(std::max<int>(lastFieldWidth, w));
     result.endKey = code;
-    const std::string_view typed = inputLine.first(count);
-    bool valid = true;
-    if (mode == field::Text || mode == field::TextNoPrompt) {
-      result.intValue = static_cast<int16_t>(count);
-      toUpper(inputLine.text.data(), count);
-      return result;
-    }
-    if (mode == field::Real || mode == field::RealNoPrompt) {
-      valid = parseReal(typed, result.realValue);
-    } else {
-      valid = parseInteger(typed, result.intValue);
-    }
-    if (valid) return result;
+    if (take(result)) return result;
 
     beep();
     flashMessage(24, 65, "INVALID INPUT%", 3);

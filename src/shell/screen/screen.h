@@ -44,6 +44,10 @@ struct FieldResult {
   bool overflowed = false;
 };
 
+// Takes over a field that a hang-up (ConsoleClosed) ends while it holds typed text: the text as
+// Enter would hand it back (endKey Enter). Text that does not read is dropped as Enter drops it.
+using FieldCommit = std::function<void(const FieldResult&)>;
+
 using ScreenImage = std::array<Cell, kScreenRows * kScreenCols>;
 
 class Screen {
@@ -86,9 +90,11 @@ class Screen {
   // handled here and swallowed; alt-x is Abort; Enter and extended keys are Special.
   KeyOutcome readKey(char& character, int16_t& code, int helpTopic);
   // Prompts for, echoes, edits and validates one typed value. The field ends at the last column
-  // (and at the 80 characters of the InputLine): a character it cannot take beeps.
+  // (and at the 80 characters of the InputLine): a character it cannot take beeps. onHangUp, when
+  // given, is how a field that commits into lasting state on Enter commits on the way out of a
+  // hang-up too.
   FieldResult promptField(int mode, int row, int column, std::string_view prompt, char firstChar, int letter,
-                          int background, int helpTopic, int16_t clearWidth = 0);
+                          int background, int helpTopic, int16_t clearWidth = 0, const FieldCommit& onHangUp = {});
   // duration >= 0: seconds; < 0: hundredths of a second.
   void waitFor(int duration);
   // waitFor that an alt-x typed ahead or during the wait ends at once (true; that alt-x is taken).
