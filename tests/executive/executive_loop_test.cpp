@@ -371,7 +371,7 @@ TEST(ExecutiveLoop, TheNamesOfAFailedTranslationGoWithTheAnalysis) {
     std::vector<std::string> names;
   } cases[] = {
       {"DEFINE B, 2, 2\nA = B + 1\nEDIT N\nY = Q + 1\n", " ", {"E"}},
-      {std::nullopt, " edit n, 1x<Enter>edit p, 2x<Enter>p = e<Enter>define x, 3, 0<Enter><alt-x>", {"E", "P", "X"}},
+      {std::nullopt, " edit n, 1x<Enter>edit p, 2x<Enter>p = e<Enter>define x, 3, 0<Enter>stop<Enter>", {"E", "P", "X"}},
   };
   for (const auto& c : cases) {
     test::TestBench t;
