@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/memory_console.h"
-#include "shell/screen/screen.h"
-#include "shell/screen/text_tools.h"
+#include "screen/screen.h"
+#include "screen/text_tools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

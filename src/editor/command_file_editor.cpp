@@ -9,7 +9,7 @@
 #include "editor/editor_window.h"
 #include "editor/line_edits.h"
 #include "platform/keys.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "editor/editor_keys.h"
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include "editor/line_edits.h"
 #include "editor/search_replace.h"
 #include "platform/keys.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "platform/text_file.h"
 #include "workbench/workbench.h"
 

@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/terminal_colours.h"
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include "exchange/file_manager.h"
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "store/column_major.h"
 #include "workbench/workbench.h"
 

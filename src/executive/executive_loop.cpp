@@ -7,7 +7,7 @@
 #include <string>
 
 #include "executive/instruction_set.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "workbench/workbench.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "executive/messages.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "workbench/workbench.h"
 

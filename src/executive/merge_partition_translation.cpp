@@ -7,7 +7,7 @@
 #include "executive/instruction_set.h"
 #include "executive/lexicon.h"
 #include "executive/symbol_tables.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "workbench/workbench.h"
 

@@ -8,7 +8,7 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "workbench/workbench.h"
 

@@ -8,7 +8,7 @@
 #include "executive/lexicon.h"
 #include "executive/merge_partition.h"
 #include "executive/symbol_tables.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "workbench/workbench.h"
 

@@ -9,7 +9,7 @@
 #include "modules/matrix_page_view.h"
 #include "platform/keys.h"
 #include "platform/scope_exit.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"

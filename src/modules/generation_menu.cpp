@@ -7,7 +7,7 @@
 #include "numeric/generation.h"
 #include "platform/keys.h"
 #include "platform/scope_exit.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/store_services.h"

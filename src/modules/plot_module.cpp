@@ -11,7 +11,7 @@
 #include "modules/plot_scale.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"

@@ -5,7 +5,7 @@
 #include "format/formatter.h"
 #include "modules/display_items.h"
 #include "platform/text_file.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 #include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"

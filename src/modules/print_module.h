@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen/config_settings.h"
+#include "screen/config_settings.h"
 #include "store/directory_record.h"
 #include "store/matrix_ref.h"
 

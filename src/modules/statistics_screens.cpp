@@ -7,7 +7,7 @@
 #include "format/formatter.h"
 #include "numeric/statistics.h"
 #include "platform/cp437.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "store/column_major.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"

@@ -5,7 +5,7 @@
 #include "format/formatter.h"
 #include "platform/keys.h"
 #include "platform/scope_exit.h"
-#include "shell/screen/help_topic.h"
+#include "screen/help_topic.h"
 #include "workbench/workbench.h"
 
 namespace zv {

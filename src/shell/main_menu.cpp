@@ -10,8 +10,8 @@
 #include "shell/configuration.h"
 #include "shell/main_program.h"
 #include "shell/quit_module.h"
-#include "shell/screen/choice_list.h"
-#include "shell/screen/help_topic.h"
+#include "screen/choice_list.h"
+#include "screen/help_topic.h"
 #include "workbench/workbench.h"
 
 namespace zv {

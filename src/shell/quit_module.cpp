@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/work_directory.h"
-#include "shell/screen/help_topic.h"
-#include "shell/screen/text_tools.h"
+#include "screen/help_topic.h"
+#include "screen/text_tools.h"
 #include "store/capture_file.h"
 #include "store/matrix_file.h"
 #include "store/restart_file.h"

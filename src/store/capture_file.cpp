@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/record_file.h"
-#include "shell/screen/config_settings.h"
-#include "shell/screen/screen.h"
+#include "screen/config_settings.h"
+#include "screen/screen.h"
 #include "store/store.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/work_directory.h"
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 #include "store/matrix_file.h"
 #include "store/store.h"
 #include "store/store_services.h"

@@ -6,8 +6,8 @@
 
 #include "platform/record_file.h"
 #include "platform/work_directory.h"
-#include "shell/screen/screen.h"
-#include "shell/screen/text_tools.h"
+#include "screen/screen.h"
+#include "screen/text_tools.h"
 #include "store/column_major.h"
 #include "store/problem_state.h"
 #include "store/store.h"

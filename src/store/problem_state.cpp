@@ -1,6 +1,6 @@
 #include "store/problem_state.h"
 
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/record_file.h"
-#include "shell/screen/config_settings.h"
-#include "shell/screen/screen.h"
-#include "shell/screen/text_tools.h"
+#include "screen/config_settings.h"
+#include "screen/screen.h"
+#include "screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "store/problem_state.h"
 #include "store/store.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 #include "store/store.h"
 
 namespace zv {

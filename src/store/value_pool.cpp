@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 #include "store/matrix_file.h"
 #include "store/store.h"
 

@@ -1,4 +1,4 @@
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 
 #include <gtest/gtest.h>
 

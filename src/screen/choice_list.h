@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 
 namespace zv {
 

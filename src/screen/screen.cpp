@@ -1,9 +1,9 @@
-#include "shell/screen/screen.h"
+#include "screen/screen.h"
 
 #include <algorithm>
 
 #include "platform/keys.h"
-#include "shell/screen/text_tools.h"
+#include "screen/text_tools.h"
 
 namespace zv {
 

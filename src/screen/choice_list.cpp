@@ -1,4 +1,4 @@
-#include "shell/screen/choice_list.h"
+#include "screen/choice_list.h"
 
 namespace zv {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "shell/screen/config_settings.h"
-#include "shell/screen/input_line.h"
+#include "screen/config_settings.h"
+#include "screen/input_line.h"
 
 namespace zv {
 
