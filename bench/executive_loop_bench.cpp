@@ -100,7 +100,7 @@ void executorLoop(benchmark::State& state) {
       const int code = executeInstruction(an, next);
       k = code == loop_code::Jump ? next : static_cast<int16_t>(k + 1);
     }
-    benchmark::DoNotOptimize(pool.values.data());
+    benchmark::DoNotOptimize(pool.all().data());
   }
   if (io.errors != 0 || readPoolInteger(pool, scalarPosition(st.baseB, 1)) != kIterations ||
       readPoolReal(pool, scalarPosition(st.baseB, 2)) != 0.5 * kIterations)

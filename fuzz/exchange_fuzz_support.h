@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,10 +62,10 @@ struct Bench {
   Workbench wb{console, workDirectory()};
   // Pool positions that have held a matrix's values: the only ones a read may leave changed (a
   // matrix written to its file to make room leaves its old values behind).
-  std::vector<bool> owned = std::vector<bool>(kPoolSize + 1, false);
+  std::vector<bool> owned = std::vector<bool>(static_cast<size_t>(wb.store.pool.size()) + 1, false);
   Bench() {
     wb.problem.problemId = {'F', 'Z', 'Z'};
-    wb.store.pool.values.fill(kMarker);
+    std::ranges::fill(wb.store.pool.all(), kMarker);
   }
 };
 
@@ -90,11 +91,11 @@ inline void checkStore(Bench& b, ReaderError last, int16_t countBefore) {
     check(r.poolIndex != 0);
     check(r.usedTerms == matrixStatus(st.pool.ptr(r.poolIndex), r.rows, r.cols).nonzeroCount);
   }
-  const int32_t checkedUpTo = last == ReaderError::None ? kPoolSize : st.state.highWater;
+  const int32_t checkedUpTo = last == ReaderError::None ? st.pool.size() : st.state.highWater;
   for (int32_t p = 1; p <= checkedUpTo; ++p)
-    if (!owned[static_cast<size_t>(p)]) check(st.pool.values[static_cast<size_t>(p - 1)] == kMarker);
-  for (int32_t p = checkedUpTo + 1; p <= kPoolSize; ++p)
-    if (!owned[static_cast<size_t>(p)]) b.wb.store.pool.values[static_cast<size_t>(p - 1)] = kMarker;
+    if (!owned[static_cast<size_t>(p)]) check(st.pool.all()[static_cast<size_t>(p - 1)] == kMarker);
+  for (int32_t p = checkedUpTo + 1; p <= st.pool.size(); ++p)
+    if (!owned[static_cast<size_t>(p)]) b.wb.store.pool.all()[static_cast<size_t>(p - 1)] = kMarker;
   for (int16_t s = count + 1; s <= kUserSlots; ++s) check(st.directory.record(s) == DirectoryRecord{});
 }
 

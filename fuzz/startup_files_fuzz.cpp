@@ -69,7 +69,7 @@ void checkStartedDirectory(const Workbench& wb) {
 // Matrices in memory lie inside the general area of the pool and do not overlap.
 void checkResidentBlocks(const Workbench& wb) {
   const StoreState& st = wb.store.state;
-  std::vector<bool> used(static_cast<size_t>(kPoolSize) + 1, false);
+  std::vector<bool> used(static_cast<size_t>(wb.store.pool.size()) + 1, false);
   for (int16_t s = 1; s <= st.matrixCount; ++s) {
     const DirectoryRecord& r = wb.store.directory.record(s);
     if (r.poolIndex == 0) continue;

@@ -6,6 +6,7 @@
 // run as well: it may write its destination and nothing else.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -129,22 +130,22 @@ void runMergePartition(Analysis& an) {
   const int16_t destination = codeIndex(an.current.word(4));
   const StoreState state = wb.store.state;
   const MatrixDirectory directory = wb.store.directory;
-  const ValuePool pool = wb.store.pool;
+  const std::vector<double> pool(wb.store.pool.all().begin(), wb.store.pool.all().end());
   wb.executive.wordPointer = 0;
   int16_t k = 1;
   executeInstruction(an, k);
   const DirectoryRecord& r = wb.store.directory.record(destination);
   check(r.rows >= 0 && r.cols >= 0 && r.size == int32_t{r.rows} * r.cols);
-  for (int32_t p = 1; p <= kPoolSize; ++p) {
+  for (int32_t p = 1; p <= wb.store.pool.size(); ++p) {
     const bool inDestination = r.poolIndex != 0 && p >= r.poolIndex && p < r.poolIndex + r.size;
     const auto at = static_cast<size_t>(p - 1);
-    if (!inDestination) check(wb.store.pool.values[at] == pool.values[at]);
+    if (!inDestination) check(wb.store.pool.all()[at] == pool[at]);
   }
   for (int16_t s = 1; s <= wb.store.state.matrixCount; ++s)
     if (s != destination) check(wb.store.directory.record(s).poolIndex == directory.record(s).poolIndex);
   wb.store.state = state;
   wb.store.directory = directory;
-  wb.store.pool = pool;
+  std::copy(pool.begin(), pool.end(), wb.store.pool.all().begin());
 }
 
 void checkTables(const Analysis& an) {
@@ -154,10 +155,10 @@ void checkTables(const Analysis& an) {
   check(st.scalarCount >= 1 && st.scalarCount <= kNamedScalars);
   check(st.matrixCount >= 2 && st.matrixCount <= kUserSlots);
   check(an.labels.count >= 0 && an.labels.count <= kLabelLimit);
-  for (int32_t p = 1; p <= kPoolSize; ++p) {
+  for (int32_t p = 1; p <= wb.store.pool.size(); ++p) {
     const bool constant = p > st.baseC && p <= st.baseC + kConstantLimit;
     const bool matrix = p <= 4;  // the two 1 x 2 matrices
-    if (!constant && !matrix) check(wb.store.pool.values[static_cast<size_t>(p - 1)] == kMarker);
+    if (!constant && !matrix) check(wb.store.pool.all()[static_cast<size_t>(p - 1)] == kMarker);
   }
   // A created name is a letter followed by letters and digits.
   for (int16_t s = 3; s <= st.matrixCount; ++s) {
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryConsole console;
   Workbench wb{console, workDirectory()};
   wb.problem.problemId = {'F', 'Z', 'Z'};
-  wb.store.pool.values.fill(kMarker);
+  std::ranges::fill(wb.store.pool.all(), kMarker);
   for (const char* name : {"A", "B"}) {
     int16_t slot = 0;
     check(prepareNewMatrix(wb, makeName(name), 1, 2, slot) == CreateResult::Ok);

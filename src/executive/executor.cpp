@@ -682,7 +682,8 @@ int scalarStatement(Analysis& an, int16_t& k) {
   const int32_t temporary = scalarPosition(st.baseB, entry);
   const auto index = static_cast<int16_t>(target - kScalarBase);
   const int32_t stored = toStore ? scalarPosition(st.baseB, index) : temporary;
-  if (temporary < 1 || temporary > kPoolSize || stored < 1 || stored > kPoolSize) return 0;
+  const int32_t poolSize = wb.store.pool.size();
+  if (temporary < 1 || temporary > poolSize || stored < 1 || stored > poolSize) return 0;
 
   st.stackDepth = 1;
   ex.operandStack[0] = scalarCode(entry);

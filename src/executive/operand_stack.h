@@ -45,7 +45,7 @@ inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, O
   } else {
     return false;
   }
-  if (d.operandPoolIndex < 1 || d.operandPoolIndex > kPoolSize) return false;
+  if (d.operandPoolIndex < 1 || d.operandPoolIndex > wb.store.pool.size()) return false;
   d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
   v.type = d.operandType;
   if (v.type == operand_type::Real)
@@ -65,7 +65,7 @@ inline bool resolveScalar(Analysis& an, int16_t code, OperandDescriptor& out, Op
     const auto index = static_cast<int16_t>(code - kScalarBase);
     if (an.wb.scalars.typeOf(index) != 0) return false;
     const int32_t position = scalarPosition(an.wb.store.state.baseB, index);
-    if (position < 1 || position > kPoolSize) return false;
+    if (position < 1 || position > an.wb.store.pool.size()) return false;
     writePoolInteger(an.wb.store.pool, position, 0);
     out = {position, operand_kind::Scalar, operand_type::Integer, index};
     value.type = operand_type::Integer;

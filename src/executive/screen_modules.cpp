@@ -21,7 +21,7 @@ double* keywordOperandValues(Analysis& an, const DirectoryRecord& record) {
   Workbench& wb = an.wb;
   const int32_t position = wb.executive.operands[operand_slot::Top].operandPoolIndex;
   const int32_t at = position > 0 ? position : record.poolIndex;
-  const auto poolSize = static_cast<int32_t>(wb.store.pool.values.size());
+  const int32_t poolSize = wb.store.pool.size();
   if (at < 1 || record.size < 0 || at - 1 + record.size > poolSize) return nullptr;
   return wb.store.pool.ptr(at);
 }

@@ -103,8 +103,8 @@ void setStartUpDefaults(Workbench& wb) {
   stampNow(wb, 3);
   wb.screen.captureOn = false;
   wb.store.state.startupVideoMode = static_cast<int16_t>(wb.screen.getVideoMode().mode);
-  wb.store.state.capacity = kPoolSize;
-  wb.store.pool.values.fill(0.0);
+  wb.store.pool.reset(wb.store.pool.size());
+  wb.store.state.capacity = wb.store.pool.size();
   std::vector<std::filesystem::path> helpPlaces{wb.workDir};
   helpPlaces.insert(helpPlaces.end(), wb.dataDirectories.begin(), wb.dataDirectories.end());
   wb.help.open(helpPlaces);
@@ -189,7 +189,7 @@ void takeShapeFromFile(Workbench& wb, int16_t slot, StartUpNotes& notes) {
   const std::string fileName = matrixFileName(wb, m.name);
   MatrixName stored{};
   DirectoryRecord header = m.record;
-  if (readMatrixFileHeader(wb.workDir / fileName, stored, header) != HeaderCheck::Ok || stored != m.name) return;
+  if (readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, header) != HeaderCheck::Ok || stored != m.name) return;
   if (header.rows == m.record.rows && header.cols == m.record.cols) return;
   notes.add("Restart record of matrix " + std::string(shortName(m.name)) + " disagrees with " + fileName +
                 "; the file's " + std::to_string(header.rows) + " x " + std::to_string(header.cols) + " is used",
@@ -238,7 +238,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
     if (m.record.fileState == file_state::Unverified) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
-      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record);
+      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record);
       if (check == HeaderCheck::Unreadable || check == HeaderCheck::DamagedName) {
         notes.add("File " + fileName + " cannot be read as a matrix; it is left out", true);
         keep = false;

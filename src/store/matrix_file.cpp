@@ -27,7 +27,7 @@ struct Header {
   int16_t rows, cols, form;
 };
 
-bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
+bool decodeHeader(const std::vector<uint8_t>& r, int32_t poolSize, Header& h) {
   if (r.size() != kHeaderBytes) return false;
   h.dateStamp = getLe32(&r[0]);
   h.timeStamp = getLe32(&r[4]);
@@ -38,7 +38,7 @@ bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
   // Counts outside their range are damage; in range they are still only a claim (the values
   // decide when the matrix is loaded).
   const int32_t size = static_cast<int32_t>(h.rows) * h.cols;
-  return h.rows >= 1 && h.cols >= 1 && size <= kPoolSize && h.usedTerms >= 0 && h.usedTerms <= size &&
+  return h.rows >= 1 && h.cols >= 1 && size <= poolSize && h.usedTerms >= 0 && h.usedTerms <= size &&
          h.form >= matrix_form::Rectangular && h.form <= matrix_form::Symmetric;
 }
 
@@ -175,9 +175,9 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
   std::vector<uint8_t> r;
   Header h{};
   bool ok = in.next(r, kNameBytes) == RecordStatus::Ok && in.next(r, kHeaderBytes) == RecordStatus::Ok &&
-            decodeHeader(r, h);
+            decodeHeader(r, ctx.store.pool.size(), h);
   const int32_t size = ok ? static_cast<int32_t>(h.rows) * h.cols : 0;
-  ok = ok && size == record.size && position >= 1 && position + size - 1 <= kPoolSize;
+  ok = ok && size == record.size && position >= 1 && position + size - 1 <= ctx.store.pool.size();
   std::vector<double> values(ok ? static_cast<size_t>(size) : 0, 0.0);
   bool ended = false;
   while (ok && !ended) {
@@ -207,14 +207,15 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
   return true;
 }
 
-HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, MatrixName& storedName, DirectoryRecord& record) {
+HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t poolSize, MatrixName& storedName,
+                                 DirectoryRecord& record) {
   RecordFileReader in;
   if (!in.open(file)) return HeaderCheck::Unreadable;
   std::vector<uint8_t> r;
   if (in.next(r, kNameBytes) != RecordStatus::Ok || r.size() != kNameBytes) return HeaderCheck::DamagedName;
   std::memcpy(storedName.data(), r.data(), storedName.size());
   Header h{};
-  if (in.next(r, kHeaderBytes) != RecordStatus::Ok || !decodeHeader(r, h)) return HeaderCheck::DamagedHeader;
+  if (in.next(r, kHeaderBytes) != RecordStatus::Ok || !decodeHeader(r, poolSize, h)) return HeaderCheck::DamagedHeader;
   applyHeader(h, record);
   return HeaderCheck::Ok;
 }

@@ -42,6 +42,7 @@ enum class HeaderCheck { Ok, Unreadable, DamagedName, DamagedHeader };
 
 // Reads the stored name and the header of a matrix file, as the start-up does to verify a listed
 // file. On Ok the record's stamps, counts, shape, form and size are set from the header.
-HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, MatrixName& storedName, DirectoryRecord& record);
+HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t poolSize, MatrixName& storedName,
+                                 DirectoryRecord& record);
 
 }  // namespace zv

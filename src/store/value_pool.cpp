@@ -1,7 +1,11 @@
 #include "store/value_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "screen/screen.h"
 #include "store/matrix_file.h"
@@ -50,6 +54,20 @@ void dropPass(StoreContext ctx) {
 }
 
 }  // namespace
+
+void ValuePool::reset(int32_t size) {
+  values_.reset();
+  size_ = 0;
+  auto* values = static_cast<double*>(std::calloc(static_cast<size_t>(size > 0 ? size : 1), sizeof(double)));
+  if (values == nullptr) throw std::bad_alloc();
+  values_.reset(values);
+  size_ = size;
+}
+
+double* ValuePool::checked(int32_t position) const {
+  if (position < 1 || position > size_) throw std::out_of_range("value pool position " + std::to_string(position));
+  return values_.get() + (position - 1);
+}
 
 void zeroValues(int32_t n, double* values) {
   if (n > 0) std::fill(values, values + n, 0.0);

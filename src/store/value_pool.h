@@ -3,22 +3,44 @@
 // it by writing matrices to their files, reusing or dropping their blocks and compacting the
 // pinned ones to the bottom.
 
-#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "store/store_context.h"
 
 namespace zv {
 
-inline constexpr int32_t kPoolSize = 5000;
+// The pool's size when nothing else is asked for.
+inline constexpr int32_t kDefaultPoolSize = 5000;
 
-struct ValuePool {
-  std::array<double, kPoolSize> values{};
-  // Positions are counted from 1.
-  double& at(int32_t position) { return values.at(static_cast<size_t>(position - 1)); }
-  double* ptr(int32_t position) { return &values.at(static_cast<size_t>(position - 1)); }
-  const double* ptr(int32_t position) const { return &values.at(static_cast<size_t>(position - 1)); }
+// The values, counted from position 1. The size is fixed when a problem opens (reset); the
+// storage comes zeroed from the system, so the pages of a large pool cost memory only once a
+// value is written there.
+class ValuePool {
+ public:
+  explicit ValuePool(int32_t size = kDefaultPoolSize) { reset(size); }
+  ValuePool(const ValuePool&) = delete;
+  ValuePool& operator=(const ValuePool&) = delete;
+
+  // A fresh pool of `size` values, all 0.0; every position handed out before is void.
+  void reset(int32_t size);
+  int32_t size() const { return size_; }
+  double& at(int32_t position) { return *checked(position); }
+  double* ptr(int32_t position) { return checked(position); }
+  const double* ptr(int32_t position) const { return checked(position); }
+  // Every value, position 1 first.
+  std::span<double> all() { return {values_.get(), static_cast<size_t>(size_)}; }
+  std::span<const double> all() const { return {values_.get(), static_cast<size_t>(size_)}; }
+
+ private:
+  double* checked(int32_t position) const;
+  struct Release {
+    void operator()(double* p) const { std::free(p); }
+  };
+  std::unique_ptr<double[], Release> values_;
+  int32_t size_ = 0;
 };
 
 // Reserves n consecutive values of the general area; position receives the first. Positions the

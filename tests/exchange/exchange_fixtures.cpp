@@ -1,12 +1,14 @@
 #include "exchange_fixtures.h"
 
+#include <algorithm>
+
 #include "store/matrix_directory.h"
 
 namespace zv::test {
 
 void startMarkedProblem(TestBench& t) {
   startProblem(t);
-  t.wb.store.pool.values.fill(kPoolMarker);
+  std::ranges::fill(t.wb.store.pool.all(), kPoolMarker);
 }
 
 bool poolUntouchedOutside(const TestBench& t, int16_t slot) {
@@ -16,8 +18,8 @@ bool poolUntouchedOutside(const TestBench& t, int16_t slot) {
 }
 
 bool poolUntouchedOutside(const TestBench& t, int32_t first, int32_t last) {
-  for (int32_t p = 1; p <= kPoolSize; ++p)
-    if ((p < first || p > last) && t.wb.store.pool.values[static_cast<size_t>(p - 1)] != kPoolMarker) return false;
+  for (int32_t p = 1; p <= t.wb.store.pool.size(); ++p)
+    if ((p < first || p > last) && t.wb.store.pool.all()[static_cast<size_t>(p - 1)] != kPoolMarker) return false;
   return true;
 }
 

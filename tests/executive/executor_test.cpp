@@ -407,7 +407,7 @@ TEST_F(Executor, ScalarStatementTakenWholeLeavesWhatItsWordsLeave) {
     s.ex = t.wb.executive;
     s.st = t.wb.store.state;
     s.scalars = t.wb.scalars;
-    s.pool.assign(t.wb.store.pool.values.begin(), t.wb.store.pool.values.end());
+    s.pool.assign(t.wb.store.pool.all().begin(), t.wb.store.pool.all().end());
     s.errors = errors();
     return s;
   };
@@ -416,12 +416,12 @@ TEST_F(Executor, ScalarStatementTakenWholeLeavesWhatItsWordsLeave) {
     const ExecutiveState ex = t.wb.executive;
     const StoreState st = t.wb.store.state;
     const ScalarTable scalars = t.wb.scalars;
-    const std::vector<double> pool(t.wb.store.pool.values.begin(), t.wb.store.pool.values.end());
+    const std::vector<double> pool(t.wb.store.pool.all().begin(), t.wb.store.pool.all().end());
     const State whole = runOnce(w, false);
     t.wb.executive = ex;
     t.wb.store.state = st;
     t.wb.scalars = scalars;
-    std::copy(pool.begin(), pool.end(), t.wb.store.pool.values.begin());
+    std::copy(pool.begin(), pool.end(), t.wb.store.pool.all().begin());
     const State byWords = runOnce(w, true);
 
     EXPECT_EQ(whole.code, byWords.code);

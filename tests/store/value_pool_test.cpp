@@ -158,5 +158,22 @@ TEST(Capture, WithoutShiftF5TheGeneralAreaHoldsItsFullSize) {
   EXPECT_FALSE(t.dir.exists("KKK.KKK"));
 }
 
+// The areas at the top keep their sizes whatever the pool's size; the general area takes the rest.
+TEST(PoolLayout, TheAreasAreCountedFromThePoolsSize) {
+  for (const int32_t size : {kDefaultPoolSize, 100000}) {
+    test::TestBench t;
+    t.wb.store.pool.reset(size);
+    test::startProblem(t);
+    const StoreState& st = t.wb.store.state;
+    EXPECT_EQ(t.wb.store.pool.size(), size);
+    EXPECT_EQ(st.capacity, size - 175);
+    EXPECT_EQ(st.baseC, size - 175);
+    EXPECT_EQ(st.baseB, size - 125);
+    EXPECT_EQ(st.baseA, size - 25);
+    EXPECT_EQ(t.wb.store.pool.at(size), 0.0);
+    EXPECT_THROW(t.wb.store.pool.at(size + 1), std::out_of_range);
+  }
+}
+
 }  // namespace
 }  // namespace zv
