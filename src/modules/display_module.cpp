@@ -84,25 +84,10 @@ class DisplayModule {
     return true;
   }
 
-  void placeCursor() {
-    if (menuActive_) {
-      items_.placeCursor(s_, 1);
-    } else {
-      grid_.placeCursor(wb_);
-    }
-  }
+  void placeCursor() { focus_.placeCursor(wb_, items_, grid_); }
 
   void moveSelection(int16_t code) {
-    if (code == key::AltM) {
-      menuActive_ = !menuActive_;
-      return;
-    }
-    if (!menuActive_) {
-      grid_.showSelection(wb_, false);
-      grid_.move(code);
-      grid_.showSelection(wb_, true);
-      return;
-    }
+    if (focus_.takeKey(wb_, grid_, code)) return;
     if (code == key::Up) items_.previous(s_);
     if (code == key::Down || code == key::Enter) items_.next(s_);
   }
@@ -161,7 +146,7 @@ class DisplayModule {
   Screen& s_;
   MatrixGrid grid_;
   ChoiceList items_{kItems, kItemColumn};
-  bool menuActive_ = false;
+  MenuOrGrid focus_;
 };
 
 }  // namespace

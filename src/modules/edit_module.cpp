@@ -52,7 +52,7 @@ class EditModule {
       }
       if (const int16_t chosen = options_.hotKey(ch); chosen != 0) {
         options_.select(s_, chosen);
-      } else if (!menuActive_) {
+      } else if (!focus_.menuActive) {
         if (!openSelected()) return EditOutcome::BackToMenu;
         continue;
       }
@@ -71,36 +71,20 @@ class EditModule {
     options_.draw(s_);
     grid_.layout(wb_);
     if (grid_.names == 0) {
-      menuActive_ = true;
+      focus_.menuActive = true;
       return;
     }
     if (rememberedSlot_ != 0) grid_.selectSlot(rememberedSlot_);
     rememberedSlot_ = 0;
     grid_.draw(wb_);
     grid_.showSelection(wb_, true);
-    menuActive_ = false;
+    focus_.menuActive = false;
   }
 
-  void placeCursor() {
-    if (menuActive_) {
-      options_.placeCursor(s_, 1);
-    } else {
-      grid_.placeCursor(wb_);
-    }
-  }
+  void placeCursor() { focus_.placeCursor(wb_, options_, grid_); }
 
   void moveSelection(int16_t code) {
-    if (code == key::AltM) {
-      // Without matrices there is no grid to go to.
-      if (!menuActive_ || grid_.names > 0) menuActive_ = !menuActive_;
-      return;
-    }
-    if (!menuActive_) {
-      grid_.showSelection(wb_, false);
-      grid_.move(code);
-      grid_.showSelection(wb_, true);
-      return;
-    }
+    if (focus_.takeKey(wb_, grid_, code)) return;
     if (code == key::Up || code == key::Down || code == key::Enter) options_.next(s_);
   }
 
@@ -156,7 +140,7 @@ class EditModule {
   Screen& s_;
   MatrixGrid grid_;
   ChoiceList options_{kOptions, kOptionColumn};
-  bool menuActive_ = false;
+  MenuOrGrid focus_;
   int16_t rememberedSlot_ = 0;  // the matrix to select when the screen is drawn again
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "screen/choice_list.h"
 #include "store/matrix_directory.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -87,6 +88,30 @@ void MatrixGrid::move(int16_t code) {
     ++gridColumn;
     gridRow = std::min(gridRow, next);
   }
+}
+
+void MatrixGrid::moveShown(Workbench& wb, int16_t code) {
+  showSelection(wb, false);
+  move(code);
+  showSelection(wb, true);
+}
+
+void MenuOrGrid::placeCursor(Workbench& wb, const ChoiceList& menu, const MatrixGrid& grid) const {
+  if (menuActive) {
+    menu.placeCursor(wb.screen, 1);
+  } else {
+    grid.placeCursor(wb);
+  }
+}
+
+bool MenuOrGrid::takeKey(Workbench& wb, MatrixGrid& grid, int16_t code) {
+  if (code == key::AltM) {
+    if (!menuActive || grid.names > 0) menuActive = !menuActive;
+    return true;
+  }
+  if (menuActive) return false;
+  grid.moveShown(wb, code);
+  return true;
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 
 namespace zv {
 
+class ChoiceList;
 struct Workbench;
 
 struct MatrixGrid {
@@ -38,6 +39,19 @@ struct MatrixGrid {
   // Up, Down, Enter, Left and Right move the selection (wrapping within a column); other codes
   // do nothing.
   void move(int16_t code);
+  // The same move with the selection shown where it ends.
+  void moveShown(Workbench& wb, int16_t code);
+};
+
+// The focus of a module screen with a menu beside the grid of names: alt-m switches it, to the
+// grid only while the grid holds names.
+struct MenuOrGrid {
+  bool menuActive = false;
+
+  void placeCursor(Workbench& wb, const ChoiceList& menu, const MatrixGrid& grid) const;
+  // alt-m switches the focus; with the grid in focus every other key moves its selection. False:
+  // the menu has the focus and the key is the menu's to take.
+  bool takeKey(Workbench& wb, MatrixGrid& grid, int16_t code);
 };
 
 }  // namespace zv

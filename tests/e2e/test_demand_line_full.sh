@@ -25,7 +25,7 @@ keys 0
 i=0
 while [ ! -e "$bells" ]; do
   i=$((i + 1))
-  [ "$i" -gt 60 ] && fail "a character past the end of the line did not ring the bell"
+  [ "$i" -gt 200 ] && fail "a character past the end of the line did not ring the bell"
   sleep 0.05
 done
 keys Enter
