@@ -26,7 +26,9 @@ void hessenbergReduce(double* aBase, int32_t lda, int32_t n, double* v, double* 
     for (int32_t i = 1; i <= n; ++i) w(i) = a(i, k);
     const double beta = makeReflector(n, k + 1, n, wBase, v);
     if (beta != 0.0) {
-      applyReflectorLeft(k + 1, n, n, v, aBase, lda, beta);
+      // Columns 1..k-1 hold nothing but rounding below their subdiagonal in rows k+1..n, which
+      // are set to 0 at the end, so the reflection from the left starts at column k.
+      applyReflectorLeft(k + 1, n, n - k + 1, v, a.at(1, k), lda, beta);
       applyReflectorRight(k + 1, n, n, v, aBase, lda, beta);
     }
   }

@@ -12,7 +12,8 @@
 // triangle, nt = n (n + 1) / 2, column by column; nt + 1 .. nt + n the initial diagonal in the
 // initial variable order; for n >= 5 then the index table iw of 2n 32-bit entries (n reals):
 // iw(1..n) the packed diagonal positions, iw(n+1..2n) the initial number of the variable now at
-// each position. For n = 3 and 4 the area has no room after nt + n, and the table is a member
+// each position; for n >= 7 then the multipliers of the current step (n reals). Where the area
+// has no room for them (the table for n = 3 and 4, the multipliers for n < 7) they are members
 // of the solver.
 
 #include <array>
@@ -32,8 +33,7 @@ namespace zv {
 // after scrolling rows 13..21 up.
 using PivotRatioReport = std::function<void(double ratio, int32_t pivotVariable, int32_t variable)>;
 
-inline constexpr std::string_view kRatioTooSmallFormat =
-    "('RATIO TOO SMALL..',1PE12.4,' INTERACTION OF',2I6,'%')";
+inline constexpr std::string_view kRatioTooSmallFormat = "('RATIO TOO SMALL..',1PE12.4,' INTERACTION OF',2I6,'%')";
 
 // Position, counted from 1, of element (i, j), i >= j, in the lower triangle of an n x n matrix
 // packed column by column: (j - 1) n - j (j - 1) / 2 + i.
@@ -55,12 +55,13 @@ class SymmetricSolver {
                                     int32_t ldx);
 
   // Factors the packed triangle in place: multipliers below the diagonal, reduced pivots on it.
-  //   packed  in/out  nt + n reals: the packed triangle, then room for the initial diagonal.
-  //   iw      out     2n entries, the index table.
+  //   packed       in/out  nt + n reals: the packed triangle, then room for the initial diagonal.
+  //   iw           out     2n entries, the index table.
+  //   multipliers  scratch n reals.
   // Returns failed when a pivot is exactly 0, or when a reduced diagonal element falls to
   // 1.0E-6 of its initial value or below (the element is then restored to its initial value and
   // the elimination goes on, so later weak pivots are still reported).
-  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n) const;
+  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n, double* multipliers) const;
 
   // Exchanges variable k with the variable among k..n of largest algebraic diagonal value (the
   // last of equal values), in the whole packed triangle including the multipliers of earlier
@@ -74,8 +75,9 @@ class SymmetricSolver {
 
  private:
   PivotRatioReport report_;
-  // The index table for n = 3 and 4.
+  // The index table for n = 3 and 4, the multipliers for n < 7.
   std::array<int32_t, 8> smallIndexTable_{};
+  std::array<double, 6> smallMultipliers_{};
 };
 
 }  // namespace zv
