@@ -101,7 +101,7 @@ struct Pivot {
 }  // namespace
 
 KernelStatus eigenvectorFor(double* aBase, int32_t lda, int32_t n, double lambda, double* wBase, double* xBase,
-                            IndexArray<int16_t> ip, IndexArray<int16_t> iq) {
+                            IndexArray<int16_t> ip, IndexArray<int16_t> iq, StopCheck* stop) {
   if (n <= 0) return KernelStatus::ok;
   Matrix1<double> a(aBase, lda);
   Vector1<double> w(wBase);
@@ -119,6 +119,7 @@ KernelStatus eigenvectorFor(double* aBase, int32_t lda, int32_t n, double lambda
   // pivot column above it and the scaled pivot row to its left, and eliminates the block
   // 1..last-1.
   for (int32_t last = n; last >= 2; --last) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
     if (!pivot.found) return KernelStatus::failed;
     const int32_t ir = pivot.row;
     const int32_t ic = pivot.column;

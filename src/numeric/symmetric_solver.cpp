@@ -33,7 +33,7 @@ void subtractScaled(int32_t count, double* __restrict y, const double* __restric
 int32_t packedPosition(int32_t i, int32_t j, int32_t n) { return (j - 1) * n - j * (j - 1) / 2 + i; }
 
 KernelStatus SymmetricSolver::symmetricSolveDriver(double* aBase, int32_t lda, int32_t n, double* bBase, int32_t ldb,
-                                                   int32_t m, double* xBase, int32_t ldx) {
+                                                   int32_t m, double* xBase, int32_t ldx, StopCheck* stop) {
   if (n <= 0) return KernelStatus::ok;
   Matrix1<double> a(aBase, lda);
   Matrix1<double> b(bBase, ldb);
@@ -70,14 +70,17 @@ KernelStatus SymmetricSolver::symmetricSolveDriver(double* aBase, int32_t lda, i
   IndexArray<int32_t> iw =
       n >= 5 ? IndexArray<int32_t>(packed.at(nt + n + 1), 2 * n) : IndexArray<int32_t>(smallIndexTable_.data(), 2 * n);
   double* multipliers = n >= 7 ? packed.at(nt + 2 * n + 1) : smallMultipliers_.data();
-  const KernelStatus status = symmetricFactor(aBase, iw, n, multipliers);
+  const KernelStatus status = symmetricFactor(aBase, iw, n, multipliers, stop);
   if (status != KernelStatus::ok) return status;
-  for (int32_t j = 1; j <= m; ++j) symmetricSubstitute(aBase, n, iw, b.at(1, j), x.at(1, j));
+  for (int32_t j = 1; j <= m; ++j) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
+    symmetricSubstitute(aBase, n, iw, b.at(1, j), x.at(1, j));
+  }
   return KernelStatus::ok;
 }
 
 KernelStatus SymmetricSolver::symmetricFactor(double* packedBase, IndexArray<int32_t> iw, int32_t n,
-                                              double* multipliers) const {
+                                              double* multipliers, StopCheck* stop) const {
   Vector1<double> a(packedBase);
   const int32_t nt = triangleSize(n);
   for (int32_t i = 1; i <= n; ++i) {
@@ -88,6 +91,7 @@ KernelStatus SymmetricSolver::symmetricFactor(double* packedBase, IndexArray<int
 
   KernelStatus status = KernelStatus::ok;
   for (int32_t k = 1; k <= n - 1; ++k) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
     symmetricInterchange(k, n, packedBase, iw);
     const double d = a(iw(k));
     if (d == 0.0) return KernelStatus::failed;

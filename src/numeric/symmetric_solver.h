@@ -24,6 +24,7 @@
 
 #include "numeric/index_array.h"
 #include "numeric/numeric_conventions.h"
+#include "numeric/stop_check.h"
 
 namespace zv {
 
@@ -50,9 +51,10 @@ class SymmetricSolver {
   //   x  out     n x m, leading dimension ldx; must not overlap a or b. Left unchanged on failure.
   // n = 1 and n = 2 are solved in closed form from a(1,1), a(2,1), a(2,2).
   // Returns failed for a zero a(1,1) (n = 1), a zero determinant (n = 2), or a failure of
-  // symmetricFactor.
+  // symmetricFactor. stop is asked by symmetricFactor and before each column's substitution:
+  // stopped, x then holding the columns solved so far.
   KernelStatus symmetricSolveDriver(double* a, int32_t lda, int32_t n, double* b, int32_t ldb, int32_t m, double* x,
-                                    int32_t ldx);
+                                    int32_t ldx, StopCheck* stop = nullptr);
 
   // Factors the packed triangle in place: multipliers below the diagonal, reduced pivots on it.
   //   packed       in/out  nt + n reals: the packed triangle, then room for the initial diagonal.
@@ -60,8 +62,10 @@ class SymmetricSolver {
   //   multipliers  scratch n reals.
   // Returns failed when a pivot is exactly 0, or when a reduced diagonal element falls to
   // 1.0E-6 of its initial value or below (the element is then restored to its initial value and
-  // the elimination goes on, so later weak pivots are still reported).
-  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n, double* multipliers) const;
+  // the elimination goes on, so later weak pivots are still reported). stop is asked before each
+  // step: stopped.
+  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n, double* multipliers,
+                               StopCheck* stop = nullptr) const;
 
   // Exchanges variable k with the variable among k..n of largest algebraic diagonal value (the
   // last of equal values), in the whole packed triangle including the multipliers of earlier
