@@ -19,7 +19,8 @@ inline constexpr int32_t kHessenbergIterationLimit = 30;
 // k = 1..n-2; elements below the subdiagonal are set to exactly 0 at the end.
 //   a  in/out  n x n, leading dimension lda.
 //   v  scratch n reals (the reflector).   w  scratch n reals (a copy of the current column).
-// stop is asked before each reflector; a stop leaves A part way (and below its subdiagonal).
+// stop is asked before each reflector; a stop leaves A part way reduced, rounding below its
+// subdiagonal not yet set to 0.
 void hessenbergReduce(double* a, int32_t lda, int32_t n, double* v, double* w, StopCheck* stop = nullptr);
 
 // s := 1 / max abs(a(i,j)); A := s A. Returns s. The zero matrix is left as it is and s = 1,
