@@ -10,7 +10,7 @@ namespace zv {
 using detail::Matrix1;
 using detail::Vector1;
 
-KernelStatus choleskyFactor(double* aBase, int32_t lda, int32_t n) {
+KernelStatus choleskyFactor(double* aBase, int32_t lda, int32_t n, StopCheck* stop) {
   if (n <= 0) return KernelStatus::ok;
   Matrix1<double> u(aBase, lda);
   if (!(u(1, 1) > 0.0)) return KernelStatus::failed;
@@ -18,6 +18,7 @@ KernelStatus choleskyFactor(double* aBase, int32_t lda, int32_t n) {
   if (n == 1) return KernelStatus::ok;
   for (int32_t j = 2; j <= n; ++j) u(1, j) /= u(1, 1);
   for (int32_t i = 2; i <= n; ++i) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
     double s = 0.0;
     if (i == n) {
       s = dotProduct(i - 1, u.at(1, i), u.at(1, i));
@@ -31,10 +32,12 @@ KernelStatus choleskyFactor(double* aBase, int32_t lda, int32_t n) {
   return KernelStatus::ok;
 }
 
-void choleskySubstitute(double* bBase, int32_t ldb, int32_t m, const double* uBase, int32_t ldu, int32_t n) {
+void choleskySubstitute(double* bBase, int32_t ldb, int32_t m, const double* uBase, int32_t ldu, int32_t n,
+                        StopCheck* stop) {
   if (n <= 0) return;
   Matrix1<const double> u(uBase, ldu);
   for (int32_t c = 1; c <= m; ++c) {
+    if (stopRequested(stop)) return;
     Vector1<double> b(bBase + (c - 1) * ldb);
     b(1) /= u(1, 1);
     for (int32_t i = 2; i <= n; ++i) {

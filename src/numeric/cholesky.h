@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numeric/numeric_conventions.h"
+#include "numeric/stop_check.h"
 
 namespace zv {
 
@@ -14,12 +15,14 @@ namespace zv {
 // written.
 //   a  in/out  n x n, leading dimension lda.
 // Returns failed as soon as a pivot is not strictly positive (A is not positive definite); the
-// rows of U before it are then already in place.
-KernelStatus choleskyFactor(double* a, int32_t lda, int32_t n);
+// rows of U before it are then already in place. stop is asked before each row: stopped.
+KernelStatus choleskyFactor(double* a, int32_t lda, int32_t n, StopCheck* stop = nullptr);
 
 // B := X with trans(U) U X = B, column by column: trans(U) y = b forwards, then U x = y backwards.
 //   b  in/out  n x m, leading dimension ldb.
 //   u  in      n x n from choleskyFactor (upper triangle), leading dimension ldu.
-void choleskySubstitute(double* b, int32_t ldb, int32_t m, const double* u, int32_t ldu, int32_t n);
+// stop is asked before each column; a stop leaves the later columns as they were.
+void choleskySubstitute(double* b, int32_t ldb, int32_t m, const double* u, int32_t ldu, int32_t n,
+                        StopCheck* stop = nullptr);
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "numeric/eigenvector.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -22,6 +23,54 @@ float singleMagnitude(double value) {
   return static_cast<float>(magnitude);
 }
 
+// The largest of a run of magnitudes, kept in four lanes so that consecutive values need not
+// wait for each other (a maximum does not depend on the order it is taken in). A value that is
+// not a number is never taken: it counts as 0.
+class LargestMagnitude {
+ public:
+  void take4(const double* values) {
+    take(m0_, values[0]);
+    take(m1_, values[1]);
+    take(m2_, values[2]);
+    take(m3_, values[3]);
+  }
+  void take1(double value) { take(m0_, value); }
+  double value() const { return std::max(std::max(m0_, m1_), std::max(m2_, m3_)); }
+
+ private:
+  static void take(double& lane, double value) {
+    const double m = std::abs(value);
+    lane = m > lane ? m : lane;
+  }
+  double m0_ = 0.0;
+  double m1_ = 0.0;
+  double m2_ = 0.0;
+  double m3_ = 0.0;
+};
+
+double largestMagnitude(const double* values, int32_t rows) {
+  LargestMagnitude largest;
+  int32_t r = 0;
+  for (; r + 4 <= rows; r += 4) largest.take4(values + r);
+  for (; r < rows; ++r) largest.take1(values[r]);
+  return largest.value();
+}
+
+// values(i) := values(i) + f y(i), i = 1..rows; returns the largest magnitude of the results.
+double addScaledLargest(double* values, int32_t rows, double f, const double* y) {
+  LargestMagnitude largest;
+  int32_t r = 0;
+  for (; r + 4 <= rows; r += 4) {
+    for (int32_t lane = 0; lane < 4; ++lane) values[r + lane] += f * y[r + lane];
+    largest.take4(values + r);
+  }
+  for (; r < rows; ++r) {
+    values[r] += f * y[r];
+    largest.take1(values[r]);
+  }
+  return largest.value();
+}
+
 // The pivot of the leading block 1..order: the position of the first largest magnitude,
 // scanning column by column; found stays false when every magnitude is 0.
 struct Pivot {
@@ -30,13 +79,21 @@ struct Pivot {
   float magnitude = 0.0f;
   bool found = false;
 
-  void consider(int32_t r, int32_t c, double value) {
-    const float m = singleMagnitude(value);
-    if (m > magnitude) {
-      row = r;
-      column = c;
-      magnitude = m;
-      found = true;
+  // Rows 1..rows of column c, whose largest magnitude is largest, as if each were considered in
+  // turn. Rounding to single precision keeps the order of magnitudes, so the column's largest
+  // single magnitude is that of largest, and the first element that rounds to it is where a
+  // scan would stop replacing the pivot; the search for it runs only when it beats the pivot.
+  void considerColumn(int32_t c, const double* values, int32_t rows, double largest) {
+    const float top = singleMagnitude(largest);
+    if (!(top > magnitude)) return;
+    for (int32_t r = 0; r < rows; ++r) {
+      if (singleMagnitude(values[r]) == top) {
+        row = r + 1;
+        column = c;
+        magnitude = top;
+        found = true;
+        return;
+      }
     }
   }
 };
@@ -44,7 +101,7 @@ struct Pivot {
 }  // namespace
 
 KernelStatus eigenvectorFor(double* aBase, int32_t lda, int32_t n, double lambda, double* wBase, double* xBase,
-                            IndexArray<int16_t> ip, IndexArray<int16_t> iq) {
+                            IndexArray<int16_t> ip, IndexArray<int16_t> iq, StopCheck* stop) {
   if (n <= 0) return KernelStatus::ok;
   Matrix1<double> a(aBase, lda);
   Vector1<double> w(wBase);
@@ -56,13 +113,13 @@ KernelStatus eigenvectorFor(double* aBase, int32_t lda, int32_t n, double lambda
     ip.set(i, static_cast<int16_t>(i));
     iq.set(i, static_cast<int16_t>(i));
   }
-  for (int32_t c = 1; c <= n; ++c)
-    for (int32_t r = 1; r <= n; ++r) pivot.consider(r, c, a(r, c));
+  for (int32_t c = 1; c <= n; ++c) pivot.considerColumn(c, a.at(1, c), n, largestMagnitude(a.at(1, c), n));
 
   // Each step moves the pivot to (last, last), keeps its reciprocal there, stores the scaled
   // pivot column above it and the scaled pivot row to its left, and eliminates the block
   // 1..last-1.
   for (int32_t last = n; last >= 2; --last) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
     if (!pivot.found) return KernelStatus::failed;
     const int32_t ir = pivot.row;
     const int32_t ic = pivot.column;
@@ -95,10 +152,8 @@ KernelStatus eigenvectorFor(double* aBase, int32_t lda, int32_t n, double lambda
     pivot = Pivot{};
     for (int32_t c = 1; c <= last - 1; ++c) {
       const double f = a(last, c);
-      for (int32_t row = 1; row <= last - 1; ++row) {
-        a(row, c) += f * x(row);
-        pivot.consider(row, c, a(row, c));
-      }
+      double* column = a.at(1, c);
+      pivot.considerColumn(c, column, last - 1, addScaledLargest(column, last - 1, f, xBase));
     }
   }
 

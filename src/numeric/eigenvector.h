@@ -9,6 +9,7 @@
 
 #include "numeric/index_array.h"
 #include "numeric/numeric_conventions.h"
+#include "numeric/stop_check.h"
 
 namespace zv {
 
@@ -23,8 +24,8 @@ namespace zv {
 // Returns failed when a pivot is 0 before n-1 steps are done (A - lambda I has rank below
 // n-1: no single eigenvector exists, or A is zero). When the inverse-iteration right-hand side
 // has no component at the final pivot (w(1) = 0) the refinement stops and x is the vector
-// found so far.
+// found so far. stop is asked before each elimination step: stopped.
 KernelStatus eigenvectorFor(double* a, int32_t lda, int32_t n, double lambda, double* w, double* x,
-                            IndexArray<int16_t> ip, IndexArray<int16_t> iq);
+                            IndexArray<int16_t> ip, IndexArray<int16_t> iq, StopCheck* stop = nullptr);
 
 }  // namespace zv

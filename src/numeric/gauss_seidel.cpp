@@ -11,7 +11,7 @@ using detail::Matrix1;
 using detail::Vector1;
 
 GaussSeidelOutcome gaussSeidel(int32_t n, const double* aBase, int32_t lda, const double* bBase, double* xBase,
-                               double* wBase, double tol) {
+                               double* wBase, double tol, StopCheck* stop) {
   if (n <= 0) return GaussSeidelOutcome::converged;
   Matrix1<const double> a(aBase, lda);
   Vector1<const double> b(bBase);
@@ -46,6 +46,7 @@ GaussSeidelOutcome gaussSeidel(int32_t n, const double* aBase, int32_t lda, cons
   tol *= std::sqrt(sumSquares);
 
   for (int32_t sweep = 1; sweep <= kGaussSeidelSweepLimit; ++sweep) {
+    if (stopRequested(stop)) return GaussSeidelOutcome::stopped;
     double diff = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
       double sum = 0.0;

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 
+#include "numeric/stop_check.h"
+
 namespace zv {
 
 enum class GaussSeidelOutcome {
   converged,    // the sum of the residuals of a sweep fell below the tolerance (or to 0)
   notDominant,  // some row and some column are not dominant: x is the zero vector
   sweepLimit,   // kGaussSeidelSweepLimit sweeps without convergence: x is the last iterate
+  stopped,      // the StopCheck asked for an end: x is the last iterate
 };
 
 // Sweeps after which the iteration gives up. Convergence is guaranteed in exact arithmetic, but
@@ -27,8 +30,9 @@ inline constexpr int32_t kGaussSeidelSweepLimit = 100000;
 // Dominance: row i fails when the sum of abs(a(i,j)), j /= i, is at least abs(a(i,i)), column
 // i likewise. With a failing row and a failing column, x and w are set to 0. Otherwise x := b
 // and sweeps run until the sum of abs(residual(i)) met within a sweep is below
-// tol x norm2(b), or is exactly 0 (b = 0 gives the zero solution after one sweep).
+// tol x norm2(b), or is exactly 0 (b = 0 gives the zero solution after one sweep). stop is
+// asked before each sweep.
 GaussSeidelOutcome gaussSeidel(int32_t n, const double* a, int32_t lda, const double* b, double* x, double* w,
-                               double tol);
+                               double tol, StopCheck* stop = nullptr);
 
 }  // namespace zv

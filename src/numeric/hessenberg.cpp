@@ -19,14 +19,17 @@ double withSignOf(double magnitude, double p) { return p >= 0.0 ? std::abs(magni
 
 }  // namespace
 
-void hessenbergReduce(double* aBase, int32_t lda, int32_t n, double* v, double* wBase) {
+void hessenbergReduce(double* aBase, int32_t lda, int32_t n, double* v, double* wBase, StopCheck* stop) {
   Matrix1<double> a(aBase, lda);
   Vector1<double> w(wBase);
   for (int32_t k = 1; k <= n - 2; ++k) {
+    if (stopRequested(stop)) return;
     for (int32_t i = 1; i <= n; ++i) w(i) = a(i, k);
     const double beta = makeReflector(n, k + 1, n, wBase, v);
     if (beta != 0.0) {
-      applyReflectorLeft(k + 1, n, n, v, aBase, lda, beta);
+      // Columns 1..k-1 hold nothing but rounding below their subdiagonal in rows k+1..n, which
+      // are set to 0 at the end, so the reflection from the left starts at column k.
+      applyReflectorLeft(k + 1, n, n - k + 1, v, a.at(1, k), lda, beta);
       applyReflectorRight(k + 1, n, n, v, aBase, lda, beta);
     }
   }
@@ -48,7 +51,8 @@ double scaleToUnitMax(int32_t n, double* aBase, int32_t lda) {
   return s;
 }
 
-int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrBase, int32_t iterationLimit) {
+int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrBase, int32_t iterationLimit,
+                              StopCheck* stop) {
   Matrix1<double> h(hBase, ldh);
   Vector1<double> wr(wrBase);
 
@@ -99,7 +103,7 @@ int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrB
         en = enm2;
         break;
       }
-      if (its == iterationLimit) return en;
+      if (its == iterationLimit || stopRequested(stop)) return en;
       if (its == 10 || its == 20) {
         // Exceptional shift, to break a cycle of the ordinary shifts.
         t += x;
@@ -190,10 +194,12 @@ int32_t hessenbergEigenvalues(int32_t n, double* hBase, int32_t ldh, double* wrB
   return 0;
 }
 
-int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wrBase, double* w, int32_t iterationLimit) {
-  hessenbergReduce(a, lda, n, wrBase, w);
+int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wrBase, double* w, int32_t iterationLimit,
+                       StopCheck* stop) {
+  hessenbergReduce(a, lda, n, wrBase, w, stop);
+  if (wasStopped(stop)) return n;
   const double s = scaleToUnitMax(n, a, lda);
-  const int32_t unresolved = hessenbergEigenvalues(n, a, lda, wrBase, iterationLimit);
+  const int32_t unresolved = hessenbergEigenvalues(n, a, lda, wrBase, iterationLimit, stop);
   const double unscale = 1.0 / s;
   for (int32_t i = 0; i < n; ++i) wrBase[i] *= unscale;
   return unresolved;

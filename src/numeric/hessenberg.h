@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "numeric/stop_check.h"
+
 namespace zv {
 
 // Iterations the QR iteration spends on one eigenvalue before it gives up.
@@ -17,7 +19,9 @@ inline constexpr int32_t kHessenbergIterationLimit = 30;
 // k = 1..n-2; elements below the subdiagonal are set to exactly 0 at the end.
 //   a  in/out  n x n, leading dimension lda.
 //   v  scratch n reals (the reflector).   w  scratch n reals (a copy of the current column).
-void hessenbergReduce(double* a, int32_t lda, int32_t n, double* v, double* w);
+// stop is asked before each reflector; a stop leaves A part way reduced, rounding below its
+// subdiagonal not yet set to 0.
+void hessenbergReduce(double* a, int32_t lda, int32_t n, double* v, double* w, StopCheck* stop = nullptr);
 
 // s := 1 / max abs(a(i,j)); A := s A. Returns s. The zero matrix is left as it is and s = 1,
 // so that undoing the scaling gives its eigenvalues, all 0.
@@ -31,16 +35,18 @@ double scaleToUnitMax(int32_t n, double* a, int32_t lda);
 //   iterationLimit  in  iterations allowed per eigenvalue (the exceptional shifts come at 10
 //                       and 20 whatever the limit).
 // Returns 0 when every eigenvalue was found. When one needs more than iterationLimit iterations
-// the routine stops and returns en > 0: wr(1..en) keep what they held on entry.
+// the routine stops and returns en > 0: wr(1..en) keep what they held on entry. stop is asked
+// before each iteration; a stop returns en in the same way.
 int32_t hessenbergEigenvalues(int32_t n, double* h, int32_t ldh, double* wr,
-                              int32_t iterationLimit = kHessenbergIterationLimit);
+                              int32_t iterationLimit = kHessenbergIterationLimit, StopCheck* stop = nullptr);
 
 // The whole general path: hessenbergReduce (wr serving as the reflector), scaleToUnitMax,
 // hessenbergEigenvalues, then every wr(i) multiplied by 1 / s to undo the scaling.
 //   a   in/out  n x n, leading dimension lda; destroyed.
 //   wr  out     n reals, the eigenvalues.     w  scratch n reals.
-// Returns what hessenbergEigenvalues returned; positions 1..en then hold left-over values.
+// Returns what hessenbergEigenvalues returned; positions 1..en then hold left-over values. stop
+// goes to both stages; after a stop in the reduction n is returned.
 int32_t hessenbergPath(int32_t n, double* a, int32_t lda, double* wr, double* w,
-                       int32_t iterationLimit = kHessenbergIterationLimit);
+                       int32_t iterationLimit = kHessenbergIterationLimit, StopCheck* stop = nullptr);
 
 }  // namespace zv

@@ -12,10 +12,11 @@ namespace zv {
 using detail::Matrix1;
 using detail::Vector1;
 
-void luFactor(double* aBase, int32_t lda, int32_t n, PivotIndex pivotIndex) {
+void luFactor(double* aBase, int32_t lda, int32_t n, PivotIndex pivotIndex, StopCheck* stop) {
   if (n <= 0) return;
   Matrix1<double> a(aBase, lda);
   for (int32_t k = 1; k <= n - 1; ++k) {
+    if (stopRequested(stop)) return;
     const int32_t l = indexOfMaxAbs(n - k + 1, a.at(k, k)) + k - 1;
     pivotIndex.set(k, static_cast<int16_t>(l));
     if (a(l, k) == 0.0) continue;
@@ -125,11 +126,12 @@ double reciprocalCondition(const double* aBase, int32_t lda, int32_t n, PivotInd
   return anorm != 0.0 ? ynorm / anorm : 0.0;
 }
 
-double factorWithCondition(double* aBase, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z) {
+double factorWithCondition(double* aBase, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z, StopCheck* stop) {
   Matrix1<double> a(aBase, lda);
   double anorm = 0.0;
   for (int32_t j = 1; j <= n; ++j) anorm = std::max(anorm, sumAbs(n, a.at(1, j)));
-  luFactor(aBase, lda, n, pivotIndex);
+  luFactor(aBase, lda, n, pivotIndex, stop);
+  if (wasStopped(stop)) return 0.0;
   return reciprocalCondition(aBase, lda, n, pivotIndex, z, anorm);
 }
 
@@ -187,10 +189,11 @@ void determinant(Matrix1<double> a, int32_t n, PivotIndex pivotIndex, double* de
   det[1] = d2;
 }
 
-void inverse(Matrix1<double> a, int32_t n, PivotIndex pivotIndex, double* workBase) {
+void inverse(Matrix1<double> a, int32_t n, PivotIndex pivotIndex, double* workBase, StopCheck* stop) {
   Vector1<double> work(workBase);
   // inverse(U) in place.
   for (int32_t k = 1; k <= n; ++k) {
+    if (stopRequested(stop)) return;
     a(k, k) = 1.0 / a(k, k);
     scaleVector(k - 1, -a(k, k), a.at(1, k));
     for (int32_t j = k + 1; j <= n; ++j) {
@@ -201,6 +204,7 @@ void inverse(Matrix1<double> a, int32_t n, PivotIndex pivotIndex, double* workBa
   }
   // inverse(U) x inverse(L).
   for (int32_t k = n - 1; k >= 1; --k) {
+    if (stopRequested(stop)) return;
     for (int32_t i = k + 1; i <= n; ++i) {
       work(i) = a(i, k);
       a(i, k) = 0.0;
@@ -214,10 +218,10 @@ void inverse(Matrix1<double> a, int32_t n, PivotIndex pivotIndex, double* workBa
 }  // namespace
 
 void luDeterminantInverse(double* aBase, int32_t lda, int32_t n, PivotIndex pivotIndex, double* det, double* work,
-                          int32_t job) {
+                          int32_t job, StopCheck* stop) {
   Matrix1<double> a(aBase, lda);
   if (job / 10 != 0) determinant(a, n, pivotIndex, det);
-  if (job % 10 != 0) inverse(a, n, pivotIndex, work);
+  if (job % 10 != 0) inverse(a, n, pivotIndex, work, stop);
 }
 
 }  // namespace zv

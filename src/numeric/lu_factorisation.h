@@ -15,6 +15,7 @@
 
 #include "numeric/index_array.h"
 #include "numeric/numeric_conventions.h"
+#include "numeric/stop_check.h"
 
 namespace zv {
 
@@ -22,7 +23,8 @@ namespace zv {
 //   a           in/out  n x n, leading dimension lda >= n: A on entry, its factored form on return.
 //   pivotIndex  out     n entries (workspace of PivotIndex::realsFor(n) reals).
 // A zero pivot column is stepped over; nothing is reported (the condition estimate catches it).
-void luFactor(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex);
+// stop is asked before each step; a stop leaves A part way eliminated.
+void luFactor(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, StopCheck* stop = nullptr);
 
 // Estimate of 1 / (norm1(A) norm1(inverse(A))) from the factored form (the estimator of DGECO:
 // solve trans(A) y = e with e(k) = +-1 chosen to make y grow, then A z = y).
@@ -31,12 +33,13 @@ void luFactor(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex);
 //   z           out  n reals of workspace; on return the normalised approximate null vector.
 //   anorm       in   norm1 of A before factorisation.
 // Returns 0 when anorm = 0 (the zero matrix).
-double reciprocalCondition(const double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z,
-                           double anorm);
+double reciprocalCondition(const double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z, double anorm);
 
 // norm1 of A, luFactor, then reciprocalCondition (DGECO). Arguments as there; returns the
 // reciprocal condition estimate. A counts as singular when conditionTooSmall(estimate).
-double factorWithCondition(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z);
+// After a stop in luFactor no estimate is made and 0 is returned.
+double factorWithCondition(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, double* z,
+                           StopCheck* stop = nullptr);
 
 // True when the estimate is below kSingularityThreshold, or is not a number (A held a value
 // that is not finite), so that no solution, determinant or inverse is formed from it.
@@ -55,8 +58,8 @@ void luSolve(const double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, dou
 //   work        scratch n reals.
 // A product that would overflow is normalised before it is formed, so a determinant beyond the
 // range of a real is still delivered as (d1, d2); a value that is not finite ends the
-// normalisation instead of looping.
+// normalisation instead of looping. stop is asked before each column of the inverse.
 void luDeterminantInverse(double* a, int32_t lda, int32_t n, PivotIndex pivotIndex, double* det, double* work,
-                          int32_t job);
+                          int32_t job, StopCheck* stop = nullptr);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "numeric/gauss_seidel.h"
 #include "numeric/index_array.h"
 #include "numeric/lu_factorisation.h"
+#include "numeric/stop_check.h"
 #include "numeric/symmetric_solver.h"
 #include "numeric/tridiagonal.h"
 
@@ -43,31 +44,38 @@ void copyInto(const MethodMatrix& from, double* to) {
   if (from.values != to) std::copy_n(from.values, elementCount(from), to);
 }
 
-// Condition estimate and LU factors of A; false when A counts as singular.
-bool factorNonSingular(const MethodArguments& args, PivotIndex pivots, double* z) {
+// Condition estimate and LU factors of A: ok, singular when A counts as singular, or stopped.
+MethodStatus factorNonSingular(const MethodArguments& args, PivotIndex pivots, double* z, StopCheck& stop) {
   const int32_t n = args.a.rows;
-  return !conditionTooSmall(factorWithCondition(args.a.values, n, n, pivots, z));
+  const double rcond = factorWithCondition(args.a.values, n, n, pivots, z, &stop);
+  if (stop.stopped()) return MethodStatus::stopped;
+  return conditionTooSmall(rcond) ? MethodStatus::singular : MethodStatus::ok;
 }
 
-MethodStatus gaussElimPath(const MethodArguments& args) {
+MethodStatus gaussElimPath(const MethodArguments& args, StopCheck& stop) {
   const int32_t n = args.a.rows;
   copyInto(args.b, args.result);
   const PivotIndex pivots(args.workspace, n);
-  if (!factorNonSingular(args, pivots, args.workspace + PivotIndex::realsFor(n))) return MethodStatus::singular;
-  for (int32_t c = 0; c < args.b.cols; ++c) luSolve(args.a.values, n, n, pivots, args.result + c * n);
+  const MethodStatus factored = factorNonSingular(args, pivots, args.workspace + PivotIndex::realsFor(n), stop);
+  if (factored != MethodStatus::ok) return factored;
+  for (int32_t c = 0; c < args.b.cols; ++c) {
+    if (stop.requested()) return MethodStatus::stopped;
+    luSolve(args.a.values, n, n, pivots, args.result + c * n);
+  }
   return MethodStatus::ok;
 }
 
-// Cholesky factorisation and substitution in the result; false when A is not positive definite.
-bool choleskyPath(const MethodArguments& args) {
+// Cholesky factorisation and substitution in the result: failed when A is not positive definite.
+KernelStatus choleskyPath(const MethodArguments& args, StopCheck& stop) {
   const int32_t n = args.a.rows;
   copyInto(args.b, args.result);
-  if (choleskyFactor(args.a.values, n, n) != KernelStatus::ok) return false;
-  choleskySubstitute(args.result, n, args.b.cols, args.a.values, n, n);
-  return true;
+  const KernelStatus factored = choleskyFactor(args.a.values, n, n, &stop);
+  if (factored != KernelStatus::ok) return factored;
+  choleskySubstitute(args.result, n, args.b.cols, args.a.values, n, n, &stop);
+  return stop.stopped() ? KernelStatus::stopped : KernelStatus::ok;
 }
 
-MethodStatus symmetricEliminationPath(const MethodArguments& args, const MethodHooks& hooks) {
+MethodStatus symmetricEliminationPath(const MethodArguments& args, const MethodHooks& hooks, StopCheck& stop) {
   static const Format kRatioLine(kRatioTooSmallFormat);
   PivotRatioReport report;
   if (hooks.ratioLine) {
@@ -81,13 +89,15 @@ MethodStatus symmetricEliminationPath(const MethodArguments& args, const MethodH
   SymmetricSolver solver(std::move(report));
   const int32_t n = args.a.rows;
   const KernelStatus status =
-      solver.symmetricSolveDriver(args.a.values, n, n, args.b.values, n, args.b.cols, args.result, n);
+      solver.symmetricSolveDriver(args.a.values, n, n, args.b.values, n, args.b.cols, args.result, n, &stop);
+  if (status == KernelStatus::stopped) return MethodStatus::stopped;
   return status == KernelStatus::ok ? MethodStatus::ok : MethodStatus::singular;
 }
 
-MethodStatus generalEigenvaluePath(const MethodArguments& args, const MethodHooks& hooks) {
+MethodStatus generalEigenvaluePath(const MethodArguments& args, const MethodHooks& hooks, StopCheck& stop) {
   const int32_t n = args.a.rows;
-  const int32_t open = hessenbergPath(n, args.a.values, n, args.result, args.workspace, hooks.qrIterationLimit);
+  const int32_t open = hessenbergPath(n, args.a.values, n, args.result, args.workspace, hooks.qrIterationLimit, &stop);
+  if (stop.stopped()) return MethodStatus::stopped;
   if (open == 0) return MethodStatus::ok;
   // The vector served as working storage until the iteration began; what is left at the open
   // positions is no eigenvalue.
@@ -95,10 +105,10 @@ MethodStatus generalEigenvaluePath(const MethodArguments& args, const MethodHook
   return MethodStatus::notConverged;
 }
 
-MethodStatus eigenvaluePath(const MethodArguments& args, const MethodHooks& hooks) {
-  if (!args.a.symmetric) return generalEigenvaluePath(args, hooks);
-  householderPath(args.a.rows, args.a.values, args.a.rows, args.result, args.workspace);
-  return MethodStatus::ok;
+MethodStatus eigenvaluePath(const MethodArguments& args, const MethodHooks& hooks, StopCheck& stop) {
+  if (!args.a.symmetric) return generalEigenvaluePath(args, hooks, stop);
+  householderPath(args.a.rows, args.a.values, args.a.rows, args.result, args.workspace, &stop);
+  return stop.stopped() ? MethodStatus::stopped : MethodStatus::ok;
 }
 
 }  // namespace
@@ -169,45 +179,52 @@ MethodPlan planMethod(int16_t method, const MethodOperandShape& a, const MethodO
 
 MethodStatus runMethodKernel(const MethodArguments& args, const MethodHooks& hooks) {
   const int32_t n = args.a.rows;
+  StopCheck stop(hooks.stopRequested);
   switch (args.method) {
     case Det:
     case Inv: {
       const PivotIndex pivots(args.workspace, n);
       double* z = args.workspace + PivotIndex::realsFor(n);
-      if (!factorNonSingular(args, pivots, z)) return MethodStatus::singular;
+      const MethodStatus factored = factorNonSingular(args, pivots, z, stop);
+      if (factored != MethodStatus::ok) return factored;
       if (args.method == Det) {
         luDeterminantInverse(args.a.values, n, n, pivots, args.result, z, 10);
       } else {
-        luDeterminantInverse(args.a.values, n, n, pivots, nullptr, z, 1);
+        luDeterminantInverse(args.a.values, n, n, pivots, nullptr, z, 1, &stop);
+        if (stop.stopped()) return MethodStatus::stopped;
         copyInto(args.a, args.result);
       }
       return MethodStatus::ok;
     }
     case Solve:
-      if (!args.a.symmetric) return gaussElimPath(args);
-      return choleskyPath(args) ? MethodStatus::ok : MethodStatus::restoreAndRetryGaussElim;
+    case Choleski: {
+      if (!args.a.symmetric) return gaussElimPath(args, stop);
+      const KernelStatus status = choleskyPath(args, stop);
+      if (status == KernelStatus::stopped) return MethodStatus::stopped;
+      if (status == KernelStatus::ok) return MethodStatus::ok;
+      return args.method == Solve ? MethodStatus::restoreAndRetryGaussElim : MethodStatus::singular;
+    }
     case GaussElim:
-      return gaussElimPath(args);
+      return gaussElimPath(args, stop);
     case GaussSym:
-      return args.a.symmetric ? symmetricEliminationPath(args, hooks) : gaussElimPath(args);
+      return args.a.symmetric ? symmetricEliminationPath(args, hooks, stop) : gaussElimPath(args, stop);
     case GaussSeidel: {
       const GaussSeidelOutcome outcome =
-          gaussSeidel(n, args.a.values, n, args.b.values, args.result, args.workspace, kGaussSeidelTolerance);
+          gaussSeidel(n, args.a.values, n, args.b.values, args.result, args.workspace, kGaussSeidelTolerance, &stop);
+      if (outcome == GaussSeidelOutcome::stopped) return MethodStatus::stopped;
       return outcome == GaussSeidelOutcome::sweepLimit ? MethodStatus::notConverged : MethodStatus::ok;
     }
-    case Choleski:
-      if (!args.a.symmetric) return gaussElimPath(args);
-      return choleskyPath(args) ? MethodStatus::ok : MethodStatus::singular;
     case Eigen:
     case Hous:
-      return eigenvaluePath(args, hooks);
+      return eigenvaluePath(args, hooks, stop);
     case Hess:
-      return generalEigenvaluePath(args, hooks);
+      return generalEigenvaluePath(args, hooks, stop);
     case Evec: {
       const IndexArray<int16_t> ip(args.workspace + n, n);
       const IndexArray<int16_t> iq(ip.end(), n);
       const KernelStatus status =
-          eigenvectorFor(args.a.values, n, n, args.eigenvalue, args.workspace, args.result, ip, iq);
+          eigenvectorFor(args.a.values, n, n, args.eigenvalue, args.workspace, args.result, ip, iq, &stop);
+      if (status == KernelStatus::stopped) return MethodStatus::stopped;
       return status == KernelStatus::ok ? MethodStatus::ok : MethodStatus::noEigenvector;
     }
     default:

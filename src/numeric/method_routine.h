@@ -14,7 +14,8 @@
 //   3. runMethodKernel(...) with the resolved pointers.
 //   4. MethodStatus::restoreAndRetryGaussElim (SOLVE only): read A and B back from their files
 //      into the same pool positions, then call runMethodKernel again with method GAUSELIM and
-//      the same arguments.
+//      the same arguments. MethodStatus::stopped: read A and B back the same way and end the
+//      run as an interrupted one.
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,10 @@ enum class MethodStatus : int16_t {
   // part way and has overwritten A and B. Not reported: the caller restores both operands from
   // their files and runs GAUSELIM on them, which decides between a solution and error 8.
   restoreAndRetryGaussElim = -1,
+  // MethodHooks::stopRequested answered true: the kernel ended part way, leaving A, B and the
+  // result with partial values. Not reported as a message: the caller restores the operands
+  // from their files and gives the computation up.
+  stopped = -2,
 };
 
 // The kind of an operand as the operand stack resolved it.
@@ -146,6 +151,9 @@ struct MethodHooks {
   std::function<void(std::string_view)> ratioLine;
   // Iterations the general eigenvalue iteration allows per eigenvalue; only tests change it.
   int32_t qrIterationLimit = kHessenbergIterationLimit;
+  // Asked by the long kernels at most once per column, elimination step, sweep or iteration
+  // (see StopCheck); true ends the call with MethodStatus::stopped. May be empty: never stops.
+  std::function<bool()> stopRequested;
 };
 
 // Runs method arguments.method on the resolved operands; never allocates.

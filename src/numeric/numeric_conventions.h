@@ -14,8 +14,8 @@
 namespace zv {
 
 // Status word of a kernel that can reject its input; the method dispatcher stores it in
-// methodFailed, so the values are fixed.
-enum class KernelStatus : int16_t { ok = 0, failed = 1 };
+// methodFailed, so the values are fixed. stopped: the kernel's StopCheck asked it to end early.
+enum class KernelStatus : int16_t { ok = 0, failed = 1, stopped = 2 };
 
 // Some thresholds of the methods are single-precision constants. They are compared at the
 // value the constant takes when widened to 64 bits, not at the decimal value written.

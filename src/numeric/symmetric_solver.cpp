@@ -16,12 +16,24 @@ constexpr double kFailRatio = 1.0E-6;
 
 int32_t triangleSize(int32_t n) { return n * (n + 1) / 2; }
 
+// y(r) := y(r) - l(r) t for r = 1..count, except where row(r) is 0 when some is (anyZero); the
+// three runs do not overlap. Without zeros the loop has no test in it and runs in vector steps.
+void subtractScaled(int32_t count, double* __restrict y, const double* __restrict l, const double* __restrict row,
+                    double t, bool anyZero) {
+  if (!anyZero) {
+    for (int32_t r = 0; r < count; ++r) y[r] -= l[r] * t;
+    return;
+  }
+  for (int32_t r = 0; r < count; ++r)
+    if (row[r] != 0.0) y[r] -= l[r] * t;
+}
+
 }  // namespace
 
 int32_t packedPosition(int32_t i, int32_t j, int32_t n) { return (j - 1) * n - j * (j - 1) / 2 + i; }
 
 KernelStatus SymmetricSolver::symmetricSolveDriver(double* aBase, int32_t lda, int32_t n, double* bBase, int32_t ldb,
-                                                   int32_t m, double* xBase, int32_t ldx) {
+                                                   int32_t m, double* xBase, int32_t ldx, StopCheck* stop) {
   if (n <= 0) return KernelStatus::ok;
   Matrix1<double> a(aBase, lda);
   Matrix1<double> b(bBase, ldb);
@@ -55,15 +67,20 @@ KernelStatus SymmetricSolver::symmetricSolveDriver(double* aBase, int32_t lda, i
     for (int32_t i = j; i <= n; ++i) packed(position++) = a(i, j);
 
   const int32_t nt = triangleSize(n);
-  IndexArray<int32_t> iw = n >= 5 ? IndexArray<int32_t>(packed.at(nt + n + 1), 2 * n)
-                                  : IndexArray<int32_t>(smallIndexTable_.data(), 2 * n);
-  const KernelStatus status = symmetricFactor(aBase, iw, n);
+  IndexArray<int32_t> iw =
+      n >= 5 ? IndexArray<int32_t>(packed.at(nt + n + 1), 2 * n) : IndexArray<int32_t>(smallIndexTable_.data(), 2 * n);
+  double* multipliers = n >= 7 ? packed.at(nt + 2 * n + 1) : smallMultipliers_.data();
+  const KernelStatus status = symmetricFactor(aBase, iw, n, multipliers, stop);
   if (status != KernelStatus::ok) return status;
-  for (int32_t j = 1; j <= m; ++j) symmetricSubstitute(aBase, n, iw, b.at(1, j), x.at(1, j));
+  for (int32_t j = 1; j <= m; ++j) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
+    symmetricSubstitute(aBase, n, iw, b.at(1, j), x.at(1, j));
+  }
   return KernelStatus::ok;
 }
 
-KernelStatus SymmetricSolver::symmetricFactor(double* packedBase, IndexArray<int32_t> iw, int32_t n) const {
+KernelStatus SymmetricSolver::symmetricFactor(double* packedBase, IndexArray<int32_t> iw, int32_t n,
+                                              double* multipliers, StopCheck* stop) const {
   Vector1<double> a(packedBase);
   const int32_t nt = triangleSize(n);
   for (int32_t i = 1; i <= n; ++i) {
@@ -74,16 +91,30 @@ KernelStatus SymmetricSolver::symmetricFactor(double* packedBase, IndexArray<int
 
   KernelStatus status = KernelStatus::ok;
   for (int32_t k = 1; k <= n - 1; ++k) {
+    if (stopRequested(stop)) return KernelStatus::stopped;
     symmetricInterchange(k, n, packedBase, iw);
     const double d = a(iw(k));
     if (d == 0.0) return KernelStatus::failed;
-    for (int32_t j = n; j >= k + 1; --j) {
-      const int32_t p = packedPosition(j, k, n);
-      if (a(p) == 0.0) continue;
-      const double l = a(p) / d;
-      for (int32_t i = j; i >= k + 1; --i) a(packedPosition(j, i, n)) -= l * a(packedPosition(i, k, n));
-      a(p) = l;
+    // Each element (j, i), k < i <= j, takes the one update a(j,i) - l(j) a(i,k) with
+    // l(j) = a(j,k) / d, rows whose a(j,k) is 0 none; then a(j,k) := l(j) where it was not 0.
+    // No update reads what another writes, so they run column by column, down the packed
+    // columns, with the multipliers aside until the end.
+    double* columnK = a.at(packedPosition(k + 1, k, n));  // rows k+1..n of column k
+    const int32_t below = n - k;
+    bool anyZero = false;
+    for (int32_t r = 0; r < below; ++r) {
+      multipliers[r] = columnK[r] / d;
+      anyZero = anyZero || columnK[r] == 0.0;
     }
+    for (int32_t i = k + 1; i <= n; ++i) {
+      const int32_t offset = i - k - 1;  // row i in columnK and multipliers
+      const double aik = columnK[offset];
+      // Rows i..n of column i, of the multipliers and of column k.
+      subtractScaled(below - offset, a.at(packedPosition(i, i, n)), multipliers + offset, columnK + offset, aik,
+                     anyZero);
+    }
+    for (int32_t r = 0; r < below; ++r)
+      if (columnK[r] != 0.0) columnK[r] = multipliers[r];
     for (int32_t i = k + 1; i <= n; ++i) {
       const double initial = a(nt + iw(n + i));
       const double ratio = a(iw(i)) / initial;

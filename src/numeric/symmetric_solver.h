@@ -12,7 +12,8 @@
 // triangle, nt = n (n + 1) / 2, column by column; nt + 1 .. nt + n the initial diagonal in the
 // initial variable order; for n >= 5 then the index table iw of 2n 32-bit entries (n reals):
 // iw(1..n) the packed diagonal positions, iw(n+1..2n) the initial number of the variable now at
-// each position. For n = 3 and 4 the area has no room after nt + n, and the table is a member
+// each position; for n >= 7 then the multipliers of the current step (n reals). Where the area
+// has no room for them (the table for n = 3 and 4, the multipliers for n < 7) they are members
 // of the solver.
 
 #include <array>
@@ -23,6 +24,7 @@
 
 #include "numeric/index_array.h"
 #include "numeric/numeric_conventions.h"
+#include "numeric/stop_check.h"
 
 namespace zv {
 
@@ -32,8 +34,7 @@ namespace zv {
 // after scrolling rows 13..21 up.
 using PivotRatioReport = std::function<void(double ratio, int32_t pivotVariable, int32_t variable)>;
 
-inline constexpr std::string_view kRatioTooSmallFormat =
-    "('RATIO TOO SMALL..',1PE12.4,' INTERACTION OF',2I6,'%')";
+inline constexpr std::string_view kRatioTooSmallFormat = "('RATIO TOO SMALL..',1PE12.4,' INTERACTION OF',2I6,'%')";
 
 // Position, counted from 1, of element (i, j), i >= j, in the lower triangle of an n x n matrix
 // packed column by column: (j - 1) n - j (j - 1) / 2 + i.
@@ -50,17 +51,21 @@ class SymmetricSolver {
   //   x  out     n x m, leading dimension ldx; must not overlap a or b. Left unchanged on failure.
   // n = 1 and n = 2 are solved in closed form from a(1,1), a(2,1), a(2,2).
   // Returns failed for a zero a(1,1) (n = 1), a zero determinant (n = 2), or a failure of
-  // symmetricFactor.
+  // symmetricFactor. stop is asked by symmetricFactor and before each column's substitution:
+  // stopped, x then holding the columns solved so far.
   KernelStatus symmetricSolveDriver(double* a, int32_t lda, int32_t n, double* b, int32_t ldb, int32_t m, double* x,
-                                    int32_t ldx);
+                                    int32_t ldx, StopCheck* stop = nullptr);
 
   // Factors the packed triangle in place: multipliers below the diagonal, reduced pivots on it.
-  //   packed  in/out  nt + n reals: the packed triangle, then room for the initial diagonal.
-  //   iw      out     2n entries, the index table.
+  //   packed       in/out  nt + n reals: the packed triangle, then room for the initial diagonal.
+  //   iw           out     2n entries, the index table.
+  //   multipliers  scratch n reals.
   // Returns failed when a pivot is exactly 0, or when a reduced diagonal element falls to
   // 1.0E-6 of its initial value or below (the element is then restored to its initial value and
-  // the elimination goes on, so later weak pivots are still reported).
-  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n) const;
+  // the elimination goes on, so later weak pivots are still reported). stop is asked before each
+  // step: stopped.
+  KernelStatus symmetricFactor(double* packed, IndexArray<int32_t> iw, int32_t n, double* multipliers,
+                               StopCheck* stop = nullptr) const;
 
   // Exchanges variable k with the variable among k..n of largest algebraic diagonal value (the
   // last of equal values), in the whole packed triangle including the multipliers of earlier
@@ -74,8 +79,9 @@ class SymmetricSolver {
 
  private:
   PivotRatioReport report_;
-  // The index table for n = 3 and 4.
+  // The index table for n = 3 and 4, the multipliers for n < 7.
   std::array<int32_t, 8> smallIndexTable_{};
+  std::array<double, 6> smallMultipliers_{};
 };
 
 }  // namespace zv

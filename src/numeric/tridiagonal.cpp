@@ -33,13 +33,15 @@ double withSignOf(double magnitude, double sign) { return sign >= 0.0 ? std::abs
 // the final sort: each eigenvalue stays at the position where it was isolated.
 //   d    in/out  n reals: the diagonal; the eigenvalues on success.
 //   off  in/out  n reals: off(i) couples rows i and i+1, off(n) = 0; destroyed.
-// Returns false when one eigenvalue needs more than kShiftedIterationLimit iterations.
-bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase) {
+// Returns false when one eigenvalue needs more than kShiftedIterationLimit iterations, or when
+// stop, asked before each eigenvalue, answers true.
+bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase, StopCheck* stop) {
   Vector1<double> d(dBase);
   Vector1<double> e(offBase);
   double f = 0.0;
   double tst1 = 0.0;
   for (int32_t l = 1; l <= n; ++l) {
+    if (stopRequested(stop)) return false;
     int32_t its = 0;
     tst1 = std::max(tst1, std::abs(d(l)) + std::abs(e(l)));
     // e(n) = 0 ends the search at n at the latest.
@@ -91,12 +93,13 @@ bool shiftedTridiagonalEigenvalues(int32_t n, double* dBase, double* offBase) {
 
 }  // namespace
 
-void tridiagonalise(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase) {
+void tridiagonalise(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase, StopCheck* stop) {
   if (n <= 0) return;
   Matrix1<double> a(aBase, lda);
   Vector1<double> u(dBase);
   Vector1<double> p(eBase);
   for (int32_t k = 1; k <= n - 2; ++k) {
+    if (stopRequested(stop)) return;
     for (int32_t i = 1; i <= k; ++i) u(i) = 0.0;
     for (int32_t i = k + 1; i <= n; ++i) u(i) = a(k, i);
     double sumSquares = 0.0;
@@ -133,7 +136,7 @@ void tridiagonalise(int32_t n, double* aBase, int32_t lda, double* dBase, double
   e(1) = 0.0;
 }
 
-int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase) {
+int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase, StopCheck* stop) {
   if (n <= 0) return 0;
   Vector1<double> d(dBase);
   Vector1<double> e(eBase);
@@ -147,6 +150,7 @@ int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase) {
   double p = 0.0;
   int32_t its = 0;
   for (;;) {
+    if (stopRequested(stop)) return its;
     for (int32_t i = 1; i <= n; ++i) {
       // e(n+1) and d(n+1) stand for the zero border below the matrix.
       const double eNext = i < n ? e(i + 1) : 0.0;
@@ -181,10 +185,11 @@ int32_t tridiagonalEigenvalues(int32_t n, double* dBase, double* eBase) {
   }
 }
 
-int32_t householderPath(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase) {
-  tridiagonalise(n, aBase, lda, dBase, eBase);
-  const int32_t sweeps = tridiagonalEigenvalues(n, dBase, eBase);
-  if (sweeps < kSweepLimit) return sweeps;
+int32_t householderPath(int32_t n, double* aBase, int32_t lda, double* dBase, double* eBase, StopCheck* stop) {
+  tridiagonalise(n, aBase, lda, dBase, eBase, stop);
+  if (wasStopped(stop)) return 0;
+  const int32_t sweeps = tridiagonalEigenvalues(n, dBase, eBase, stop);
+  if (sweeps < kSweepLimit || (wasStopped(stop))) return sweeps;
 
   Vector1<double> d(dBase);
   Vector1<double> e(eBase);
@@ -205,7 +210,7 @@ int32_t householderPath(int32_t n, double* aBase, int32_t lda, double* dBase, do
   for (int32_t i = 1; i <= n; ++i) e(i) = a(i, i);
   for (int32_t i = 1; i <= n - 1; ++i) a(i, 1) = a(i, i + 1);
   a(n, 1) = 0.0;
-  if (shiftedTridiagonalEigenvalues(n, eBase, aBase)) {
+  if (shiftedTridiagonalEigenvalues(n, eBase, aBase, stop)) {
     for (int32_t i = 1; i <= n; ++i) d(i) = e(i);
   }
   return sweeps;

@@ -402,5 +402,67 @@ TEST(MethodRoutine, WeakPivotsOfGaussSymGoToTheLineSink) {
   EXPECT_EQ(out.lines[0].find('%'), std::string::npos);
 }
 
+// A stop asked for at any poll ends each long method there with the stop status: the poll, which
+// goes on answering true, is not asked again. A poll that never stops changes nothing, and is
+// asked a few times per column at most where there are no sweeps or iterations.
+TEST(MethodRoutine, StopPollEndsEachLongMethodWhereItAnswers) {
+  constexpr int16_t n = 12;
+  Rng rng(21);
+  const auto general = testing::makeMatrix(Kind::random, n, rng);
+  const auto definite = testing::makeMatrix(Kind::positiveDefinite, n, rng);
+  const auto dominant = testing::makeMatrix(Kind::diagonallyDominant, n, rng);
+  // Eigenvalues in pairs of opposite sign: the sweeps run to their limit (the trace is 0) and the
+  // shifted iteration takes over.
+  const auto q = testing::randomOrthogonal(n, rng);
+  std::vector<double> lambda(n);
+  for (int i = 0; i < n; ++i) lambda[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i / 2));
+  auto pairs = testing::withSingularValues(n, q, lambda, q);
+  for (int j = 0; j < n; ++j)
+    for (int i = j + 1; i < n; ++i) pairs[i * n + j] = pairs[j * n + i];
+  const auto b = randomValues(2 * n, rng);
+  const auto column = randomValues(n, rng);
+  struct Row {
+    Call call;
+    bool iterates;  // sweeps or QR iterations: the polls are not bounded by the order
+  };
+  const Row rows[] = {
+      {oneOperand(m::Det, general), false},
+      {oneOperand(m::Inv, general), false},
+      {{m::Solve, general, false, b, 2}, false},
+      {{m::Solve, definite, true, b, 2}, false},
+      {{m::GaussElim, general, false, b, 2}, false},
+      {{m::GaussSym, definite, true, b, 2}, false},
+      {{m::GaussSeidel, dominant, false, column, 1}, true},
+      {{m::Choleski, definite, true, b, 2}, false},
+      {oneOperand(m::Eigen, definite, true), true},
+      {oneOperand(m::Hous, pairs, true), true},
+      {oneOperand(m::Hess, general), true},
+      {{m::Evec, general, false, {}, 0, 0.5}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("method " + std::to_string(row.call.method) + (row.call.symmetric ? " symmetric" : ""));
+    int polls = 0;
+    MethodHooks hooks;
+    hooks.stopRequested = [&polls] {
+      ++polls;
+      return false;
+    };
+    const Outcome plain = runCall(row.call);
+    const Outcome polled = runCall(row.call, hooks);
+    EXPECT_EQ(polled.status, plain.status);
+    EXPECT_EQ(polled.result, plain.result);
+    ASSERT_GE(polls, 1);
+    if (!row.iterates) {
+      EXPECT_LE(polls, 4 * n);
+    }
+    for (const int stopAt : {1, (polls + 1) / 2, polls}) {
+      int asked = 0;
+      hooks.stopRequested = [&asked, stopAt] { return ++asked >= stopAt; };
+      EXPECT_EQ(runCall(row.call, hooks).status, MethodStatus::stopped) << "stop at poll " << stopAt;
+      EXPECT_EQ(asked, stopAt);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv
