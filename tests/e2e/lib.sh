@@ -8,6 +8,17 @@ WORK=$(mktemp -d)
 tm() { tmux -L "$SOCK" -f /dev/null "$@"; }
 
 cleanup() {
+  # A program still running keeps its problem when the terminal goes away, writing into $WORK
+  # while it is being removed: it is stopped and waited for first.
+  local pid i=0
+  pid=$(tm display-message -p -t zv '#{pane_pid}' 2>/dev/null) || pid=""
+  if [ -n "$pid" ] && [ "$(tm display-message -p -t zv '#{pane_dead}' 2>/dev/null)" = 0 ]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    while [ "$(tm display-message -p -t zv '#{pane_dead}' 2>/dev/null)" = 0 ] && [ "$i" -lt 100 ]; do
+      i=$((i + 1))
+      sleep 0.05
+    done
+  fi
   tm kill-server 2>/dev/null || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
   rm -rf "$WORK"
