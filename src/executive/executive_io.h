@@ -41,8 +41,13 @@ class ExecutiveIo {
   virtual void echoSourceLine(std::string_view text) = 0;
   // Before a module is called for DISPLAY, EDIT, GET, PUT: text page 0, cleared.
   virtual void prepareModuleScreen() = 0;
-  // One line appended to the Executive's log VORA.LOG (a log that cannot be written is no error).
+  // One line appended to the Executive's log VORA.LOG (a log that cannot be written is told
+  // once through reportFileFailure and loses its later lines).
   virtual void logLine(std::string_view text) = 0;
+  // A file of the Analysis could not be written (a work file, the log): the text names the file
+  // and the system's reason; shown on row 24, or in a batch run on the error stream, where it
+  // fails the run.
+  virtual void reportFileFailure(std::string_view text) = 0;
 
   // How often it has waited for a person so far (an error's seconds, the pause after a line, a
   // key): a running program looks for alt-x after each. A run without a terminal never waits.

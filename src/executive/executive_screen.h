@@ -36,6 +36,7 @@ class ExecutiveScreen final : public NumberedReportIo {
   void echoSourceLine(std::string_view text) override;
   void prepareModuleScreen() override;
   void logLine(std::string_view text) override;
+  void reportFileFailure(std::string_view text) override;
 
   // With Restart SAVE: the lines typed in this Analysis replace the command file, written durably
   // (a temporary file renamed over PID.CMD), and its flag says it exists. No line typed: the
@@ -46,6 +47,8 @@ class ExecutiveScreen final : public NumberedReportIo {
 
  private:
   void report(int shownNumber, int16_t line, const std::string& message) override;
+  // A failure of the log not told yet is shown.
+  void tellLogFailure();
 
   Workbench& wb_;
   ExecutiveLog& log_;

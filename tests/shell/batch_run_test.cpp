@@ -1,6 +1,8 @@
 #include "shell/batch_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor_stream.h"
 #include "platform/headless_console.h"
 #include "platform/problem_lock.h"
 #include "platform/stop_signals.h"
+#include "support/system_limits.h"
 #include "support/test_bench.h"
 #include "workbench/workbench.h"
 
@@ -48,7 +52,7 @@ TEST(BatchRun, OutputLinesGoOutInOrderAndTheWorkFilesGo) {
   EXPECT_FALSE(dir.exists("ABC.SPL"));
   EXPECT_FALSE(dir.exists("ABC.INS"));
   EXPECT_TRUE(dir.exists("VORA.LOG"));
-  EXPECT_TRUE(dir.exists("ABC.LCK"));
+  EXPECT_FALSE(dir.exists("ABC.LCK")) << "the lock file outlived the run";
   // Kept as Quit keeps it.
   EXPECT_TRUE(dir.exists("Q.ABC"));
   EXPECT_TRUE(dir.exists("ABC.RST"));
@@ -136,6 +140,91 @@ TEST(BatchRun, TheNextRunFindsTheKeptMatricesButNotTheScalars) {
   BatchRun third(dir, "ABC");
   EXPECT_EQ(third.status, batch_status::Failed);
   EXPECT_EQ(third.err.str(), lines({"*** ERROR   9 LINE   1", "X        MUST BE A PREDEFINED VARIABLE OR MATRIX"}));
+}
+
+// A lock that cannot be taken for a reason other than a file system without locks refuses the
+// problem with that reason instead of running it unlocked.
+TEST(BatchRun, AProblemThatCannotBeLockedIsNotRunAndTheCauseIsNamed) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"X = 1", "PRINT X"}));
+  std::filesystem::create_directory(dir.path() / "ABC.LCK");
+  BatchRun run(dir, "ABC");
+  EXPECT_EQ(run.status, batch_status::Failed);
+  EXPECT_EQ(run.err.str(), "Problem ABC cannot be locked: Is a directory\n");
+  EXPECT_EQ(run.out.str(), "");
+  EXPECT_FALSE(dir.exists("ABC.RST"));
+}
+
+// A disk that fills while the command file is copied into the work file: the run fails and
+// says so, instead of running nothing and ending as if all went well.
+TEST(BatchRun, AWorkFileTheDiskRefusesFailsTheRun) {
+  test::TempDir dir;
+  // One line: its record is still in memory when the copy ends.
+  dir.write("ABC.CMD", lines({"PRINT 7"}));
+  std::ostringstream out, err;
+  HeadlessConsole console(err, &out);
+  Workbench wb(console, dir.path());
+  int status = 0;
+  {
+    test::FileSizeLimit full(100);  // less than one 128-byte record
+    status = runBatch(wb, "ABC", out, err);
+  }
+  EXPECT_EQ(status, batch_status::Failed);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str().rfind(".SPL WORK FILE CANNOT BE WRITTEN: File too large\n", 0), 0u) << err.str();
+  EXPECT_FALSE(dir.exists("ABC.SPL"));
+}
+
+// What the run wrote must have arrived: a reader that went away is the status of SIGPIPE
+// without a message, any other failure status 1 and the cause on the error stream.
+TEST(BatchRun, StandardOutputThatDidNotArriveDecidesTheStatus) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old {};
+  sigaction(SIGPIPE, &ignore, &old);
+  struct Case {
+    const char* what;
+    bool readerGone;  // else the output goes to a full device
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a full device", false, batch_status::Failed, "zebvora: standard output: No space left on device\n"},
+      {"a reader that went away", true, batch_status::SignalBase + SIGPIPE, ""},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines({"X = 1", "PRINT X"}));
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    int outFd = -1;
+    if (c.readerGone) {
+      int outPipe[2];
+      ASSERT_EQ(pipe(outPipe), 0);
+      close(outPipe[0]);
+      outFd = outPipe[1];
+    } else {
+      outFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(outFd, 0);
+    }
+    int status = -1;
+    {
+      DescriptorStream out(outFd);
+      DescriptorStream err(errPipe[1]);
+      HeadlessConsole console(err, &out);
+      Workbench wb(console, dir.path());
+      status = endShellRun(runBatch(wb, "ABC", out, err), out, err);
+    }
+    close(outFd);
+    close(errPipe[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(n));
+    close(errPipe[0]);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(told, c.err) << c.what;
+    EXPECT_TRUE(dir.exists("X.ABC") || dir.exists("ABC.RST")) << c.what << ": the problem was not kept";
+  }
+  sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST(BatchRun, AProblemOpenInAnotherProgramIsNotRun) {
