@@ -33,6 +33,17 @@ TEST(RecordFileReader, ARecordLongerThanTheCallerTakesIsDamageAndAllocatesNothin
   EXPECT_EQ(in.next(r, kClaimed), RecordStatus::Damaged) << "a damaged file stays damaged";
 }
 
+TEST(RecordFileReader, AFileThatCannotBeOpenedSaysWhy) {
+  test::TempDir dir;
+  dir.write("A.ABC", marker(0) + marker(0));
+  RecordFileReader in;
+  {
+    test::DescriptorsUsedUp used;
+    EXPECT_FALSE(in.open(dir.path() / "A.ABC"));
+  }
+  EXPECT_EQ(in.error(), "Too many open files");
+}
+
 TEST(RecordFileReader, ARecordOfExactlyTheLongestLengthIsRead) {
   test::TempDir dir;
   dir.write("A.ABC", marker(4) + "wxyz" + marker(4));

@@ -155,24 +155,32 @@ TEST(BatchRun, AProblemThatCannotBeLockedIsNotRunAndTheCauseIsNamed) {
   EXPECT_FALSE(dir.exists("ABC.RST"));
 }
 
-// A disk that fills while the command file is copied into the work file: the run fails and
-// says so, instead of running nothing and ending as if all went well.
-TEST(BatchRun, AWorkFileTheDiskRefusesFailsTheRun) {
-  test::TempDir dir;
-  // One line: its record is still in memory when the copy ends.
-  dir.write("ABC.CMD", lines({"PRINT 7"}));
-  std::ostringstream out, err;
-  HeadlessConsole console(err, &out);
-  Workbench wb(console, dir.path());
-  int status = 0;
-  {
-    test::FileSizeLimit full(100);  // less than one 128-byte record
-    status = runBatch(wb, "ABC", out, err);
+// A file of the Analysis that the disk refuses (here a full device under its name) fails the
+// run and is named with the cause, instead of running nothing and ending as if all went well,
+// or reading as an instruction that cannot be made.
+TEST(BatchRun, AFileOfTheAnalysisTheDiskRefusesFailsTheRunAndIsNamed) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> commands;
+    std::string err;
+  } cases[] = {
+      // One line: its record is still in memory when the copy ends.
+      {"ABC.SPL", {"PRINT 7"}, ".SPL WORK FILE CANNOT BE WRITTEN: No space left on device\n"},
+      {"ABC.INS", {"PRINT 7"}, "Cannot write ABC.INS: No space left on device\n"},
+      {"VORA.LOG",
+       {"Y = NOPE"},
+       lines({"*** ERROR   9 LINE   1", "NOPE     MUST BE A PREDEFINED VARIABLE OR MATRIX",
+              "Cannot write VORA.LOG: No space left on device"})},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines(c.commands));
+    std::filesystem::create_symlink("/dev/full", dir.path() / c.file);
+    BatchRun run(dir, "ABC");
+    EXPECT_EQ(run.status, batch_status::Failed) << c.file;
+    EXPECT_EQ(run.out.str(), "") << c.file;
+    EXPECT_EQ(run.err.str(), c.err) << c.file;
   }
-  EXPECT_EQ(status, batch_status::Failed);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str().rfind(".SPL WORK FILE CANNOT BE WRITTEN: File too large\n", 0), 0u) << err.str();
-  EXPECT_FALSE(dir.exists("ABC.SPL"));
 }
 
 // What the run wrote must have arrived: a reader that went away is the status of SIGPIPE
