@@ -6,8 +6,6 @@
 // starts again with the file that is there now. So a PID.LCK that is there is always held, and
 // nobody learns to delete it.
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
