@@ -44,6 +44,7 @@ class SilentIo final : public zv::ExecutiveIo {
   void echoSourceLine(std::string_view) override {}
   void prepareModuleScreen() override {}
   void logLine(std::string_view) override {}
+  void reportFileFailure(std::string_view) override {}
   int errors = 0;
 };
 

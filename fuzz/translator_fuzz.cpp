@@ -56,6 +56,7 @@ class FuzzIo : public ExecutiveIo {
   void echoSourceLine(std::string_view) override {}
   void prepareModuleScreen() override {}
   void logLine(std::string_view) override {}
+  void reportFileFailure(std::string_view) override {}
 };
 
 constexpr double kMarker = -7.25e21;

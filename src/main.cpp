@@ -1,7 +1,11 @@
 // zebvora: the program. The full-screen run lives in runProgram, the batch run in runBatch; this
 // file only reads the command line and connects them to the terminal (or to standard output and
 // error) and the current directory.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -50,18 +54,29 @@ int runFullScreen() {
 
 int runWithoutTerminal(std::string_view pid) {
   zv::StopSignals stops;
-  zv::HeadlessConsole console(std::cerr, &std::cout, &stops);
+  // Own streams over the two descriptors: at the end they tell whether everything arrived.
+  zv::DescriptorStream out(STDOUT_FILENO);
+  zv::DescriptorStream err(STDERR_FILENO);
+  zv::HeadlessConsole console(err, &out, &stops);
+  int status = 1;
   try {
     zv::Workbench wb(console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
-    const int status = zv::runBatch(wb, pid, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    status = zv::runBatch(wb, pid, out, err);
   } catch (const std::exception& e) {
-    std::cout.flush();
-    std::cerr << "zebvora: " << e.what() << '\n';
-    return 1;
+    out.flush();
+    err << "zebvora: " << e.what() << '\n';
+    status = 1;
   }
+  return zv::endShellRun(status, out, err);
+}
+
+// Text asked for on the command line (--help, --version): written, or exit status 1.
+int writeText(std::string_view text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "zebvora: standard output: " << std::strerror(errno) << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -75,11 +90,9 @@ int main(int argc, char** argv) {
     case zv::ProgramMode::Batch:
       return runWithoutTerminal(options.problemId);
     case zv::ProgramMode::Help:
-      std::cout << zv::usageText();
-      return 0;
+      return writeText(zv::usageText());
     case zv::ProgramMode::Version:
-      std::cout << zv::versionText();
-      return 0;
+      return writeText(zv::versionText());
     case zv::ProgramMode::UsageError:
       break;
   }

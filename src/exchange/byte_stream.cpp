@@ -3,26 +3,36 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace zv {
 
+bool ByteStream::fail() {
+  error_ = errno != 0 ? std::strerror(errno) : "input/output error";
+  return false;
+}
+
 bool ByteStream::openForReading(const std::filesystem::path& path) {
   close();
+  errno = 0;
   file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr;
+  return file_ != nullptr || fail();
 }
 
 bool ByteStream::create(const std::filesystem::path& path) {
   close();
+  errno = 0;
   file_ = std::fopen(path.c_str(), "w+b");
-  return file_ != nullptr;
+  return file_ != nullptr || fail();
 }
 
 bool ByteStream::close() {
   if (file_ == nullptr) return true;
+  errno = 0;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
-  return ok;
+  return ok || fail();
 }
 
 ByteStatus ByteStream::read(std::span<uint8_t> bytes) {
@@ -46,21 +56,35 @@ ByteStatus ByteStream::skip(size_t n) {
 
 bool ByteStream::write(std::span<const uint8_t> bytes) {
   if (file_ == nullptr) return false;
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  errno = 0;
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() || fail();
 }
 
 bool ByteStream::rewind() {
-  if (file_ == nullptr || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  if (file_ == nullptr) return false;
+  errno = 0;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return fail();
   std::clearerr(file_);
   return true;
 }
 
 bool ByteStream::truncateHere() {
-  if (file_ == nullptr || std::fflush(file_) != 0) return false;
+  if (!flush()) return false;
+  errno = 0;
   const off_t at = ftello(file_);
-  return at >= 0 && ftruncate(fileno(file_), at) == 0;
+  return (at >= 0 && ftruncate(fileno(file_), at) == 0) || fail();
 }
 
-bool ByteStream::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool ByteStream::flush() {
+  if (file_ == nullptr) return false;
+  errno = 0;
+  return std::fflush(file_) == 0 || fail();
+}
+
+bool ByteStream::sync() {
+  if (!flush()) return false;
+  errno = 0;
+  return fsync(fileno(file_)) == 0 || fail();
+}
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace zv {
 
@@ -35,9 +36,16 @@ class ByteStream {
   // Ends the file at the current position, so nothing of a longer earlier content stays behind.
   bool truncateHere();
   bool flush();
+  // Hands the bytes written to the system and waits until they are on the disk.
+  bool sync();
+
+  // Why the last operation failed.
+  const std::string& error() const { return error_; }
 
  private:
+  bool fail();
   std::FILE* file_ = nullptr;
+  std::string error_;
 };
 
 }  // namespace zv

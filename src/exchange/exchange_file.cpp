@@ -4,7 +4,10 @@ namespace zv {
 
 bool ExchangeFile::open(const std::filesystem::path& path, const std::string& fileName, TransferDirection d,
                         bool asWorksheet, bool append) {
-  close();
+  std::string ignored;
+  close(ignored);
+  // The kind is known before opening, so that a failure to open finds its reason.
+  worksheet = asWorksheet;
   bool ok = false;
   if (asWorksheet)
     ok = d == TransferDirection::Input ? bytes.openForReading(path) : bytes.create(path);
@@ -15,16 +18,24 @@ bool ExchangeFile::open(const std::filesystem::path& path, const std::string& fi
   if (!ok) return false;
   name = fileName;
   direction = d;
-  worksheet = asWorksheet;
   currentNumber = 1;
   return true;
 }
 
-void ExchangeFile::close() {
-  lines.close();
-  bytes.close();
+bool ExchangeFile::close(std::string& error) {
+  const bool linesClosed = lines.close();
+  const bool bytesClosed = bytes.close();
+  if (!linesClosed) error = lines.error();
+  if (!bytesClosed) error = bytes.error();
   name.clear();
   currentNumber = 1;
+  return linesClosed && bytesClosed;
+}
+
+bool ExchangeFile::sync(std::string& error) {
+  const bool ok = worksheet ? bytes.sync() : lines.sync();
+  if (!ok) error = worksheet ? bytes.error() : lines.error();
+  return ok;
 }
 
 }  // namespace zv

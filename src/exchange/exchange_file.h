@@ -30,7 +30,13 @@ struct ExchangeFile {
   // when `append` (a worksheet is always written from its start).
   bool open(const std::filesystem::path& path, const std::string& fileName, TransferDirection d, bool asWorksheet,
             bool append);
-  void close();
+  // False when what was written could not all reach the file; `error` says why.
+  bool close(std::string& error);
+  // Hands everything written to the disk before a transfer is told to have succeeded. False,
+  // with the reason in `error`, when the disk refused it.
+  bool sync(std::string& error);
+  // Why opening failed.
+  const std::string& openError() const { return worksheet ? bytes.error() : lines.error(); }
 };
 
 }  // namespace zv

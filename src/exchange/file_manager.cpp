@@ -32,6 +32,10 @@ constexpr int kValueColumn = 22;
 // always did.
 constexpr int kFileNameLength = 58;
 constexpr int kMessageWidth = 60;
+constexpr int kFailureSeconds = 3;
+
+// A message of the form's row 24, cut to the width that is erased again.
+std::string fitMessage(const std::string& text) { return text.substr(0, kMessageWidth) + "%"; }
 
 enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
 enum FormatChoice : int16_t { Femdeck = 1, Qel, Dmi, Lotus };
@@ -102,7 +106,11 @@ class FileManagerForm {
         if (!typed.aborted) move(field, typed.endKey);
       }
     }
-    file_.close();
+    std::string error;
+    if (!file_.close(error)) {
+      endMessage();
+      s_.flashMessage(24, 0, fitMessage("FILE CANNOT BE WRITTEN: " + error), kFailureSeconds);
+    }
   }
 
  private:
@@ -242,7 +250,14 @@ class FileManagerForm {
       return false;
     }
     if (!file_.serves(fileName, direction, worksheet)) {
-      file_.close();
+      // The file of the transfers before is closed first; when it could not all be written the
+      // user learns it before anything else happens.
+      const bool wasOutput = file_.isOpen() && file_.direction == TransferDirection::Output;
+      std::string closeError;
+      if (!file_.close(closeError) && wasOutput) {
+        status(fitMessage("FILE CANNOT BE WRITTEN: " + closeError));
+        return false;
+      }
       std::string onDisk;
       const FileLookup lookup = findExchangeFile(fileName, onDisk);
       if (lookup == FileLookup::Ambiguous) {
@@ -256,7 +271,7 @@ class FileManagerForm {
       }
       status("OPENING FILE%");
       if (!file_.open(wb_.workDir / onDisk, fileName, direction, worksheet, exists && form_.mode == Append)) {
-        status("FILE CANNOT BE OPENED%");
+        status(fitMessage("FILE CANNOT BE OPENED: " + file_.openError()));
         return false;
       }
     }
@@ -300,9 +315,13 @@ class FileManagerForm {
         written = writeCardDeck(file_.lines, external, values, r.rows, r.cols) && file_.lines.flush();
         break;
     }
-    if (!written) {
-      file_.close();
-      status("FILE CANNOT BE WRITTEN%");
+    // Success is told only for what the disk has taken.
+    std::string error;
+    if (!written || !file_.sync(error)) {
+      if (error.empty()) error = file_.worksheet ? file_.bytes.error() : file_.lines.error();
+      std::string ignored;
+      file_.close(ignored);
+      status(fitMessage("FILE CANNOT BE WRITTEN: " + error));
       return false;
     }
     status("OPERATION SUCCESSFUL%");

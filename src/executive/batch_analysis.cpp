@@ -87,7 +87,8 @@ BatchOutcome runBatchAnalysis(Workbench& wb, std::ostream& out, std::ostream& er
   runExecutiveLoop(an, steps);
   out.flush();
   log.close();
-  return io.errorsReported() > 0 || steps.failed() ? BatchOutcome::Failed : BatchOutcome::Ran;
+  io.tellLogFailure();
+  return io.errorsReported() > 0 || steps.failed() || io.fileFailed() ? BatchOutcome::Failed : BatchOutcome::Ran;
 }
 
 }  // namespace zv

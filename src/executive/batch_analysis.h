@@ -35,7 +35,8 @@ class BatchSteps final : public AnalysisSteps {
 
 enum class BatchOutcome {
   Ran,         // every statement translated and ran
-  Failed,      // a translation or execution error, a failed method, a stop at EDIT, GET or PUT
+  Failed,      // a translation or execution error, a failed method, a stop at EDIT, GET or PUT,
+               // a file of the Analysis that could not be written
   NoCommands,  // the problem has no command file; said on the error stream
 };
 

@@ -35,6 +35,21 @@ void BatchIo::report(int shownNumber, int16_t line, const std::string& text) {
   message(asRow(text));
   log_.writeLine(std::string_view(errorLine).substr(0, kLoggedErrorLine));
   log_.writeLine(text);
+  tellLogFailure();
+}
+
+void BatchIo::logLine(std::string_view text) {
+  log_.writeLine(text);
+  tellLogFailure();
+}
+
+void BatchIo::reportFileFailure(std::string_view text) {
+  fileFailed_ = true;
+  message(text);
+}
+
+void BatchIo::tellLogFailure() {
+  if (const std::optional<std::string> failure = log_.untoldFailure()) reportFileFailure(*failure);
 }
 
 void BatchIo::outputLine(std::string_view text) {

@@ -30,13 +30,18 @@ class BatchIo final : public NumberedReportIo {
   bool waitForKey(int /*helpTopic*/) override { return true; }
   void echoSourceLine(std::string_view /*text*/) override {}
   void prepareModuleScreen() override {}
-  void logLine(std::string_view text) override { log_.writeLine(text); }
+  void logLine(std::string_view text) override;
+  void reportFileFailure(std::string_view text) override;
 
   // One line of the program's own on the error stream, after everything output so far.
   void message(std::string_view text);
 
   // Translation and execution errors reported so far.
   int errorsReported() const { return errors_; }
+  // A file of the Analysis could not be written.
+  bool fileFailed() const { return fileFailed_; }
+  // A failure of the log not told yet goes to the error stream.
+  void tellLogFailure();
 
  private:
   void report(int shownNumber, int16_t line, const std::string& text) override;
@@ -46,6 +51,7 @@ class BatchIo final : public NumberedReportIo {
   std::ostream& out_;
   std::ostream& err_;
   int errors_ = 0;
+  bool fileFailed_ = false;
 };
 
 }  // namespace zv

@@ -50,8 +50,13 @@ class ExecutiveIo {
   virtual void echoSourceLine(std::string_view text) = 0;
   // Before a module is called for DISPLAY, EDIT, GET, PUT: text page 0, cleared.
   virtual void prepareModuleScreen() = 0;
-  // One line appended to the Executive's log VORA.LOG (a log that cannot be written is no error).
+  // One line appended to the Executive's log VORA.LOG (a log that cannot be written is told
+  // once through reportFileFailure and loses its later lines).
   virtual void logLine(std::string_view text) = 0;
+  // A file of the Analysis could not be written (a work file, the log): the text names the file
+  // and the system's reason; shown on row 24, or in a batch run on the error stream, where it
+  // fails the run.
+  virtual void reportFileFailure(std::string_view text) = 0;
 
   // A RUN or STEP has ended by itself (after its last instruction, a STOP, an error or a failed
   // method), not by the user: results still on the screen stay until they have been read. A run

@@ -103,6 +103,16 @@ void ExecutiveScreen::report(int shownNumber, int16_t line, const std::string& m
   s.showText(static_cast<int>(std::min<size_t>(message.size() + 1, 80)), kMessageRow, 0, fg, bg, " ");
   s.showText(23, kErrorRow, 0, fg, bg, " ");
   log_.writeLine(message);
+  tellLogFailure();
+}
+
+void ExecutiveScreen::reportFileFailure(std::string_view text) {
+  countWait();
+  wb_.screen.flashMessage(kMessageRow, 0, std::string(text.substr(0, kLastColumn)) + "%", kErrorSeconds);
+}
+
+void ExecutiveScreen::tellLogFailure() {
+  if (const std::optional<std::string> failure = log_.untoldFailure()) reportFileFailure(*failure);
 }
 
 void ExecutiveScreen::outputLine(std::string_view text) {
@@ -153,12 +163,15 @@ void ExecutiveScreen::prepareModuleScreen() {
   s.clearScreen(s.letter(), s.background());
 }
 
-void ExecutiveScreen::logLine(std::string_view text) { log_.writeLine(text); }
+void ExecutiveScreen::logLine(std::string_view text) {
+  log_.writeLine(text);
+  tellLogFailure();
+}
 
 void ExecutiveScreen::finish(bool interactive) {
   if (finished_) return;
   finished_ = true;
-  log_.close();
+  if (!log_.close() && interactive) tellLogFailure();
   if (wb_.executive.restartChoice != restart_choice::Save || typed_.empty()) return;
   std::string error = "no file name";
   // Every line typed is on the disk already unless the last write failed; then the whole file

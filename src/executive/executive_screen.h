@@ -39,6 +39,7 @@ class ExecutiveScreen final : public NumberedReportIo {
   void endOfRun() override;
   void prepareModuleScreen() override;
   void logLine(std::string_view text) override;
+  void reportFileFailure(std::string_view text) override;
 
   // With Restart SAVE the lines typed in this Analysis replace the command file as they are
   // typed: the first one replaces PID.CMD durably (a temporary file renamed over it), each later
@@ -54,6 +55,8 @@ class ExecutiveScreen final : public NumberedReportIo {
   // SAVE: one typed line into the command file (and into typed_).
   void keepTypedLine(const std::string& line);
   void showCommandFileFailure(const std::string& error);
+  // A failure of the log not told yet is shown.
+  void tellLogFailure();
 
   Workbench& wb_;
   ExecutiveLog& log_;

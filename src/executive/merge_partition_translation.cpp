@@ -27,6 +27,7 @@ struct VectorTranslation {
   Analysis& an;
   std::vector<int16_t> words;
   TranslationError error;
+  bool told = false;  // the refusal has been reported already (a spool file that failed)
 
   bool fail(int message, std::string name = "") {
     error = {message, 0, "", std::move(name)};
@@ -157,7 +158,9 @@ bool translateVector(VectorTranslation& t, std::string_view vector) {
 }
 
 // The words in consecutive spool records from nextSpoolRecord, which moves past them.
-bool writeVectorData(Analysis& an, const std::vector<int16_t>& words, int16_t& firstRecord) {
+// False when they do not fit the spool's record numbers; also false, told as the file's failure,
+// when the spool refused them.
+bool writeVectorData(Analysis& an, const std::vector<int16_t>& words, int16_t& firstRecord, bool& told) {
   ExecutiveState& ex = an.wb.executive;
   const auto records = static_cast<int32_t>((words.size() + kSpoolWordsPerRecord - 1) / kSpoolWordsPerRecord);
   if (ex.nextSpoolRecord < 1 || int32_t{ex.nextSpoolRecord} + records > std::numeric_limits<int16_t>::max()) return false;
@@ -168,7 +171,14 @@ bool writeVectorData(Analysis& an, const std::vector<int16_t>& words, int16_t& f
       const size_t at = static_cast<size_t>(r) * kSpoolWordsPerRecord + i;
       if (at < words.size()) record[i] = words[at];
     }
-    if (!an.spool.writeWords(firstRecord + r, record).ok) return false;
+    DirectAccessResult written = an.spool.writeWords(firstRecord + r, record);
+    // After the last record everything goes to the disk, which may refuse it only then.
+    if (written && r + 1 == records) written = an.spool.flush();
+    if (!written) {
+      an.io.reportFileFailure("Cannot write " + an.spool.name() + ": " + written.reason);
+      told = true;
+      return false;
+    }
   }
   ex.nextSpoolRecord = static_cast<int16_t>(firstRecord + records);
   return true;
@@ -202,7 +212,7 @@ bool translate(VectorTranslation& t, std::string_view statement, size_t properSt
 
   int16_t firstRecord = 0;
   // The vector data cannot be kept: the statement is refused as having no usable vector.
-  if (!writeVectorData(t.an, t.words, firstRecord)) return t.fail(kInvalidVector);
+  if (!writeVectorData(t.an, t.words, firstRecord, t.told)) return t.fail(kInvalidVector);
   Instruction& ins = t.an.current;
   if (!ins.append(op::Load) || !ins.append(matrixCode(source)) || !ins.append(op::MergePartition) ||
       !ins.append(matrixCode(destination)) || !ins.append(firstRecord)) {
@@ -217,6 +227,7 @@ bool translate(VectorTranslation& t, std::string_view statement, size_t properSt
 bool translateMergePartition(Analysis& an, std::string_view statement, size_t properStart, size_t equalsPos) {
   VectorTranslation t{an, {}, {}};
   if (translate(t, statement, properStart, equalsPos)) return true;
+  if (t.told) return false;
   an.io.reportTranslationError(t.error.message, an.current.firstLine, t.error.number, t.error.letters, t.error.name);
   return false;
 }

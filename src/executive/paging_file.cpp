@@ -44,15 +44,22 @@ DirectAccessResult PagingFile::create(const std::filesystem::path& path) {
   stored_ = 0;
   dataHeld_ = kFirstDataRecord;
   nextPosition_ = 1;
+  name_ = path.filename().string();
   return file_.create(path, kSpoolRecordBytes);
 }
 
 DirectAccessResult PagingFile::close() {
-  if (file_.isOpen() && !writeBack()) {
+  if (!file_.isOpen()) return file_.close();
+  if (const DirectAccessResult written = writeBack(); !written) {
     file_.close();
-    return DirectAccessResult::failure("the instruction file could not be written");
+    return written;
   }
   return file_.close();
+}
+
+bool PagingFile::refused(const DirectAccessResult& result, ExecutiveIo& io) const {
+  io.reportFileFailure("Cannot write " + name_ + ": " + result.reason);
+  return false;
 }
 
 SpoolWords& PagingFile::record(int64_t k) {
@@ -77,17 +84,14 @@ int16_t& PagingFile::entryPosition(int16_t k) {
   return record(r)[static_cast<size_t>(2 * (slot - 1) + 1)];
 }
 
-bool PagingFile::writeBack() {
-  if (!file_.isOpen()) return false;
-  bool ok = true;
+DirectAccessResult PagingFile::writeBack() {
+  if (!file_.isOpen()) return DirectAccessResult::failure("the file is not open");
   for (auto& [k, dirty] : changed_) {
     if (!dirty) continue;
-    if (file_.write(k, encode(record(k))))
-      dirty = false;
-    else
-      ok = false;
+    if (const DirectAccessResult written = file_.write(k, encode(record(k))); !written) return written;
+    dirty = false;
   }
-  return ok && file_.flush();
+  return file_.flush();
 }
 
 bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line) {
@@ -103,9 +107,8 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
       record(r);
       changed_[r] = true;
     }
-    if (writeBack()) return true;
-    io.reportTranslationError(22, line, 0, "", "");
-    return false;
+    if (const DirectAccessResult written = writeBack(); !written) return refused(written, io);
+    return true;
   }
   if (!sane(ins)) {
     io.reportTranslationError(2, line, 0, "I", "");
@@ -157,9 +160,8 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
 
 bool PagingFile::decodeInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
   if (k == 0) {
-    if (writeBack()) return true;
-    io.reportTranslationError(22, ins.firstLine, 0, "", "");
-    return false;
+    if (const DirectAccessResult written = writeBack(); !written) return refused(written, io);
+    return true;
   }
   auto refuse = [&] {
     io.reportTranslationError(22, ins.firstLine, 0, "", "");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "executive/instruction.h"
@@ -32,10 +33,11 @@ class PagingFile {
 
   // k = 0: initialise the file; k > 0: store `ins` as instruction k; k < 0: overwrite instruction
   // -k in place with `ins`. False when it failed; the failure was reported (messages 2 "A", 10, 11)
-  // with `line` as the source line.
+  // with `line` as the source line, or as the file's failure when the file refused its records.
   bool storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo& io, int16_t line);
-  // k > 0: instruction k into `ins`; k = 0: the held records written back. A k below 0 or above
-  // the number stored, an entry never stored, or a damaged word count: message 22, false.
+  // k > 0: instruction k into `ins`; k = 0: the held records written back (a file that refuses
+  // them is reported as the file's failure, with its reason). A k below 0 or above the number
+  // stored, an entry never stored, or a damaged word count: message 22, false.
   bool fetchInstruction(int16_t k, Instruction& ins, ExecutiveIo& io) {
     // An instruction fetched before is taken as it was decoded then (any store forgets them all):
     // a running program fetches the same instructions again and again.
@@ -75,10 +77,13 @@ class PagingFile {
   // The index entry of instruction k (its data record and position words), k in 1..160.
   int16_t& entryRecord(int16_t k);
   int16_t& entryPosition(int16_t k);
-  // Writes the changed records to the file. False when the file refused one.
-  bool writeBack();
+  // Writes the changed records to the file and hands them to the system. A failure says why.
+  DirectAccessResult writeBack();
+  // Reports a failed write back as the file's failure; false.
+  bool refused(const DirectAccessResult& result, ExecutiveIo& io) const;
 
   DirectAccessFile file_;
+  std::string name_;  // the file's name, for messages
   int16_t stored_ = 0;
   // Record k held in memory, or null when it was never written.
   const SpoolWords* heldRecord(int64_t k) const {

@@ -8,6 +8,7 @@
 
 #include "format/formatter.h"
 #include "platform/keys.h"
+#include "platform/work_directory.h"
 #include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "workbench/workbench.h"
@@ -139,6 +140,10 @@ PreparationResult prepareWithPaths(Analysis& an, ExecutiveLog& log, const Analys
         }
         ++ex.spoolLineCount;
       }
+      // The last records are still in memory: the disk may refuse them only now.
+      if (const DirectAccessResult flushed = an.spool.flush(); !flushed) {
+        return {Preparation::KeysAgain, ".SPL WORK FILE CANNOT BE WRITTEN: " + flushed.reason};
+      }
     }
   }
 
@@ -151,7 +156,8 @@ PreparationResult prepareWithPaths(Analysis& an, ExecutiveLog& log, const Analys
   ex.windowTop = outputBelowCommands ? 13 : 2;
   ex.windowLines = outputBelowCommands ? 9 : 19;
   wb.store.state.stepFlag = 0;
-  log.open(wb.workDir);  // a log that cannot be opened only loses its lines
+  // A log that cannot be opened loses its lines; the Analysis goes on once the user was told.
+  if (!log.open(wb.workDir)) an.io.reportFileFailure(log.untoldFailure().value_or(""));
   guard.keep();
   return {Preparation::Ready, ""};
 }
@@ -163,8 +169,8 @@ bool commandFileExists(Workbench& wb) {
   // program's back) is corrected, and the file counts as missing.
   char& commandFlag = wb.problem.fileFlag(ProblemFile::Command);
   const std::optional<std::string> name = problemFileName(wb.problem, ProblemFile::Command);
-  std::error_code ec;
-  if (commandFlag == 'Y' && (!name || !std::filesystem::exists(wb.workDir / *name, ec))) commandFlag = 'N';
+  // Only a file that is not there is missing; one that cannot be looked at says why when read.
+  if (commandFlag == 'Y' && (!name || probeFile(wb.workDir / *name).kind == FileKind::Missing)) commandFlag = 'N';
   return commandFlag == 'Y';
 }
 

@@ -5,6 +5,7 @@
 namespace zv {
 
 DirectAccessResult SpoolFile::create(const std::filesystem::path& path) {
+  name_ = path.filename().string();
   return file_.create(path, kSpoolRecordBytes);
 }
 

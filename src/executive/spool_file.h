@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/direct_access_file.h"
@@ -37,6 +38,10 @@ class SpoolFile {
   DirectAccessResult create(const std::filesystem::path& path);
   DirectAccessResult close() { return file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
+  // Hands the records written so far to the system, so that a disk that refuses them says so.
+  DirectAccessResult flush() { return file_.flush(); }
+  // The file's name, for messages.
+  const std::string& name() const { return name_; }
 
   // Record k := the line (any length; see the record layout above).
   DirectAccessResult writeLine(int64_t k, std::string_view line);
@@ -47,6 +52,7 @@ class SpoolFile {
 
  private:
   DirectAccessFile file_;
+  std::string name_;
 };
 
 }  // namespace zv

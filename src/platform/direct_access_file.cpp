@@ -5,17 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/work_directory.h"
+
 namespace zv {
 namespace {
 
+// The system's reason when it gave one, else what failed.
 std::string systemReason(const char* what) {
   const int e = errno;
-  std::string reason = what;
-  if (e != 0) {
-    reason += ": ";
-    reason += std::strerror(e);
-  }
-  return reason;
+  return e != 0 ? std::string(std::strerror(e)) : std::string(what);
 }
 
 }  // namespace
@@ -35,11 +33,12 @@ DirectAccessResult DirectAccessFile::create(const std::filesystem::path& path, s
 DirectAccessResult DirectAccessFile::open(const std::filesystem::path& path, size_t recordSize, bool writable) {
   close();
   if (recordSize == 0) return DirectAccessResult::failure("record size is zero");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return DirectAccessResult::failure("no such file");
+  if (const FileProbe probe = probeFile(path); probe.kind != FileKind::Regular)
+    return DirectAccessResult::failure(probeReason(probe));
   errno = 0;
   file_ = std::fopen(path.c_str(), writable ? "r+b" : "rb");
   if (file_ == nullptr) return DirectAccessResult::failure(systemReason("cannot open file"));
+  std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   recordSize_ = recordSize;
   bytes_ = ec ? 0 : static_cast<int64_t>(size);

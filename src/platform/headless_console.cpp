@@ -46,7 +46,9 @@ int HeadlessConsole::getRawKey() {
 ClockReading HeadlessConsole::now() { return readSystemClock(); }
 
 void HeadlessConsole::sleepHundredths(int64_t /*hundredths*/) {
-  pollInput();
+  // Once the stop has been told, the keep that follows it shows its messages like any other
+  // wait and is not stopped again.
+  if (!stopTold_) pollInput();
   reportMessageRow();
 }
 
@@ -57,7 +59,10 @@ PollResult HeadlessConsole::sleepUnlessAltX(int64_t hundredths) {
 
 PollResult HeadlessConsole::pollInput() {
   if (stops_ != nullptr) {
-    if (const int signal = stops_->pending(); signal != 0) throw ConsoleClosed("stopped by a signal", signal);
+    if (const int signal = stops_->pending(); signal != 0) {
+      stopTold_ = true;
+      throw ConsoleClosed("stopped by a signal", signal);
+    }
   }
   return PollResult::Nothing;
 }

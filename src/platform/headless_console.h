@@ -3,7 +3,9 @@
 // types: a key wait never blocks but is answered at once with alt-x, so any screen reached by
 // mistake is left as the user leaves it; a timed wait does not wait. A message that the screen
 // would show on row 24 for a person to read goes to the message stream as one line instead,
-// noticed at the timed wait (or key wait) that follows it, and is then taken off the row.
+// noticed at the timed wait (or key wait) that follows it, and is then taken off the row. A stop
+// signal is raised at the next key wait, poll or timed wait; after that only key waits and
+// polls raise it again, so the keep path can still tell what it could not write.
 // A screen that asks again and again although every answer is alt-x would never end: past a
 // bound the console gives up with NoKeysToRead.
 
@@ -50,6 +52,7 @@ class HeadlessConsole : public Console {
   StopSignals* stops_;
   int pendingScan_ = -1;
   int keyWaits_ = 0;
+  bool stopTold_ = false;  // a stop signal has been raised as ConsoleClosed
 };
 
 }  // namespace zv

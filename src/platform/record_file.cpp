@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -55,15 +56,13 @@ bool RecordFileWriter::open(const std::filesystem::path& target) {
   discard();
   target_ = target;
   failed_ = false;
-  std::string pattern = durableTemporaryPattern(target);
-  const int fd = mkstemp(pattern.data());
+  std::string temporary;
+  const int fd = createDurableTemporary(target, temporary, error_);
   if (fd < 0) {
-    error_ = lastError();
     failed_ = true;
     return false;
   }
-  fchmod(fd, 0644);
-  temp_ = pattern;
+  temp_ = temporary;
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
     ::close(fd);
@@ -93,9 +92,9 @@ bool RecordFileWriter::commit() {
   const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
   if (!flushed) error_ = lastError();
   const bool closed = std::fclose(file_) == 0;
+  if (flushed && !closed) error_ = lastError();
   file_ = nullptr;
   if (!flushed || !closed) {
-    if (closed) error_ = lastError();
     discard();
     return false;
   }
@@ -114,18 +113,39 @@ bool RecordFileWriter::commit() {
 
 bool RecordFileAppender::create(const std::filesystem::path& path) {
   close();
-  file_ = std::fopen(path.c_str(), "wb");
-  return file_ != nullptr;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  if (fd_ < 0) error_ = lastError();
+  return fd_ >= 0;
 }
 
 bool RecordFileAppender::append(std::span<const uint8_t> record) {
-  if (file_ == nullptr) return false;
-  return writeMarked(file_, record) && std::fflush(file_) == 0;
+  if (fd_ < 0) return false;
+  std::vector<uint8_t> bytes(record.size() + 8);
+  putLe32(bytes.data(), static_cast<int32_t>(record.size()));
+  std::copy(record.begin(), record.end(), bytes.begin() + 4);
+  putLe32(bytes.data() + 4 + record.size(), static_cast<int32_t>(record.size()));
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? lastError() : "nothing written";
+      // The part of the record that was written goes again, so the file ends after a whole one.
+      if (end >= 0 && ::ftruncate(fd_, end) == 0) ::lseek(fd_, end, SEEK_SET);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
-void RecordFileAppender::close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+bool RecordFileAppender::close() {
+  if (fd_ < 0) return true;
+  const bool ok = ::close(fd_) == 0;
+  if (!ok) error_ = lastError();
+  fd_ = -1;
+  return ok;
 }
 
 RecordFileReader::~RecordFileReader() {
@@ -136,7 +156,10 @@ bool RecordFileReader::open(const std::filesystem::path& path) {
   if (file_ != nullptr) std::fclose(file_);
   damaged_ = false;
   file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return false;
+  if (file_ == nullptr) {
+    error_ = lastError();
+    return false;
+  }
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   remaining_ = ec ? 0 : static_cast<int64_t>(size);

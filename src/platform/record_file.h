@@ -38,7 +38,9 @@ class RecordFileWriter {
   std::string error_;
 };
 
-// A record file that grows record by record (the capture file); created new when opened.
+// A record file that grows record by record (the capture file); created new when opened. Each
+// record reaches the system when it is appended; one that cannot all be written is taken off
+// again, so the file always ends after a whole record and a later one can still follow.
 class RecordFileAppender {
  public:
   RecordFileAppender() = default;
@@ -47,11 +49,15 @@ class RecordFileAppender {
   RecordFileAppender& operator=(const RecordFileAppender&) = delete;
   bool create(const std::filesystem::path& path);
   bool append(std::span<const uint8_t> record);
-  bool isOpen() const { return file_ != nullptr; }
-  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  // False when the file did not close cleanly.
+  bool close();
+  // Why the last operation failed.
+  const std::string& error() const { return error_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string error_;
 };
 
 enum class RecordStatus { Ok, End, Damaged };
@@ -67,11 +73,14 @@ class RecordFileReader {
   RecordFileReader(const RecordFileReader&) = delete;
   RecordFileReader& operator=(const RecordFileReader&) = delete;
 
+  // False, with the reason in error(), when the file cannot be opened.
   bool open(const std::filesystem::path& path);
   RecordStatus next(std::vector<uint8_t>& record, size_t maxLength);
+  const std::string& error() const { return error_; }
 
  private:
   std::FILE* file_ = nullptr;
+  std::string error_;
   int64_t remaining_ = 0;  // bytes left in the file
   bool damaged_ = false;
 };

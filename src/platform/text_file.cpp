@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -98,6 +100,12 @@ bool TextFile::flush() {
   if (file_ == nullptr) return false;
   errno = 0;
   return std::fflush(file_) == 0 || fail();
+}
+
+bool TextFile::sync() {
+  if (!flush()) return false;
+  errno = 0;
+  return fsync(fileno(file_)) == 0 || fail();
 }
 
 int64_t TextFile::tell() {

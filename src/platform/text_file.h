@@ -43,6 +43,9 @@ class TextFile {
   bool writeLine(std::string_view line);
   // Hands the lines written so far to the operating system.
   bool flush();
+  // Hands them over and waits until they are on the disk, so that a disk that refuses them
+  // says so now.
+  bool sync();
 
   // Where the next line starts; seek() comes back to such a place. -1 when it cannot be told.
   int64_t tell();

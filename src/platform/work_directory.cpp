@@ -1,20 +1,37 @@
 #include "platform/work_directory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <random>
 
 namespace zv {
 
-std::vector<ListedFile> listWorkDirectory(const std::filesystem::path& dir) {
-  std::vector<ListedFile> files;
+namespace {
+
+// Every regular file of the directory by its name; a directory that cannot be opened or read to
+// its end says why in `error`.
+std::vector<std::string> regularFileNames(const std::filesystem::path& dir, std::string* error) {
+  std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (!entry.is_regular_file(typeError)) continue;
-    const std::string name = entry.path().filename().string();
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  if (ec && error != nullptr) *error = ec.message();
+  return names;
+}
+
+}  // namespace
+
+std::vector<ListedFile> listWorkDirectory(const std::filesystem::path& dir, std::string* error) {
+  std::vector<ListedFile> files;
+  for (const std::string& name : regularFileNames(dir, error)) {
     const size_t dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot > 8) continue;
     const std::string ext = name.substr(dot + 1);
@@ -27,15 +44,31 @@ std::vector<ListedFile> listWorkDirectory(const std::filesystem::path& dir) {
   return files;
 }
 
-std::vector<std::string> listAllFileNames(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::error_code typeError;
-    if (entry.is_regular_file(typeError)) names.push_back(entry.path().filename().string());
-  }
+std::vector<std::string> listAllFileNames(const std::filesystem::path& dir, std::string* error) {
+  std::vector<std::string> names = regularFileNames(dir, error);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+FileProbe probeFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return {S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::NotRegular, 0};
+  const int why = errno;
+  return {why == ENOENT ? FileKind::Missing : FileKind::Unknown, why};
+}
+
+std::string probeReason(const FileProbe& probe) {
+  switch (probe.kind) {
+    case FileKind::Regular:
+      return {};
+    case FileKind::Missing:
+      return "no such file";
+    case FileKind::NotRegular:
+      return "not a regular file";
+    case FileKind::Unknown:
+      break;
+  }
+  return std::strerror(probe.error);
 }
 
 bool fileExists(const std::filesystem::path& dir, const std::string& name) {
@@ -68,7 +101,42 @@ constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 }  // namespace
 
 std::string durableTemporaryPattern(const std::filesystem::path& target) {
-  return (target.parent_path() / ("." + target.filename().string() + std::string(kTemporarySuffix))).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += kTemporarySuffix;
+  return (target.parent_path() / name).string();
+}
+
+int createDurableTemporary(const std::filesystem::path& target, std::string& temporary, std::string& error) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string pattern = durableTemporaryPattern(target);
+  std::random_device seed;
+  std::minstd_rand pick(seed());
+  std::uniform_int_distribution<size_t> letter(0, kLetters.size() - 1);
+  constexpr int kTries = 100;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTries && fd < 0; ++attempt) {
+    temporary = pattern;
+    for (size_t k = temporary.size() - (kTemporarySuffix.size() - 1); k < temporary.size(); ++k)
+      temporary[k] = kLetters[letter(pick)];
+    // O_CREAT with the full mode lets the umask decide, as for any new file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = std::strerror(errno);
+    temporary.clear();
+    return -1;
+  }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    temporary.clear();
+    return -1;
+  }
+  return fd;
 }
 
 std::string durableTemporaryTarget(std::string_view fileName) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "executive/batch_analysis.h"
+#include "platform/work_directory.h"
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
 #include "workbench/workbench.h"
@@ -28,6 +32,18 @@ std::string upperCase(std::string_view text) {
 
 }  // namespace
 
+int endShellRun(int status, DescriptorStream& out, DescriptorStream& err) {
+  const bool stopped = status >= batch_status::SignalBase;
+  const int outError = out.finish();
+  const int errError = err.finish();
+  if (outError == EPIPE || errError == EPIPE) return stopped ? status : batch_status::SignalBase + SIGPIPE;
+  if (outError != 0) {
+    err << "zebvora: standard output: " << std::strerror(outError) << '\n';
+    err.finish();
+  }
+  return outError != 0 || errError != 0 ? (stopped ? status : batch_status::Failed) : status;
+}
+
 int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostream& err) {
   const auto say = [&err](const std::string& line) { err << line << '\n' << std::flush; };
   const std::string id = upperCase(pid);
@@ -45,10 +61,14 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
     std::copy(id.begin(), id.end(), wb.problem.problemId.begin());
     // A problem without a command file is left as it is: not even its lock file is made.
     const std::optional<std::string> commandName = problemFileName(wb.problem, ProblemFile::Command);
-    std::error_code ec;
-    if (!commandName || !std::filesystem::exists(wb.workDir / *commandName, ec)) {
+    const FileProbe command = commandName ? probeFile(wb.workDir / *commandName) : FileProbe{};
+    if (command.kind == FileKind::Missing) {
       say(commandName.value_or(id + ".CMD") + ": no such command file");
       return batch_status::Usage;
+    }
+    if (command.kind != FileKind::Regular) {
+      say(*commandName + ": " + probeReason(command));
+      return batch_status::Failed;
     }
     std::string lockMessage;
     std::vector<StartUpNote> notes;
@@ -58,11 +78,20 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
       case LockOutcome::Busy:
         say(lockMessage);
         return batch_status::Usage;
+      case LockOutcome::Refused:
+        say(lockMessage);
+        return batch_status::Failed;
       case LockOutcome::Unlocked:
         notes.push_back({lockMessage, true});
         break;
     }
-    loadProblem(wb, notes);
+    const std::optional<ProblemListing> listing = listProblemFiles(wb, lockMessage);
+    if (!listing) {
+      wb.problemLock.release();
+      say(lockMessage);
+      return batch_status::Failed;
+    }
+    loadProblem(wb, *listing, notes);
     for (const StartUpNote& note : notes) say(note.text);
 
     const BatchOutcome outcome = runBatchAnalysis(wb, out, err);

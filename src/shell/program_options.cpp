@@ -38,9 +38,11 @@ the problem's matrices from the main menu; a terminal of at least 80 x 25 is nee
 RUN mode runs it. Output lines go to standard output, errors (the error line and
 the message) and other messages to standard error; at the end the problem is kept
 as Quit keeps it. Exit status: 0 all ran; 1 a statement failed to translate or
-run, a method failed, or the run stopped at EDIT, GET or PUT; 2 a usage error, an
+run, a method failed, the run stopped at EDIT, GET or PUT, a file or the output
+could not be written, or the problem could not be locked; 2 a usage error, an
 unusable PID, no command file, or the problem open in another program; 128 + the
-signal after a hang-up, SIGTERM or SIGINT (the problem is kept).
+signal after a hang-up, SIGTERM or SIGINT, and 128 + 13 when the reader of the
+output went away (the problem is kept).
 
 Files of a problem, in the working directory:
   NAME.PID   one file per matrix          PID.RST   the restart file

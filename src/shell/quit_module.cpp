@@ -14,6 +14,8 @@ namespace zv {
 
 namespace {
 
+constexpr int kLostLockSeconds = 3;
+
 // A question answered with something that starts with Y.
 bool answeredYes(Screen& s, int row, std::string_view question) {
   const FieldResult f = s.promptField(field::Text, row, 0, question, ' ', s.letter(), s.background(), help_topic::Quit);
@@ -23,8 +25,7 @@ bool answeredYes(Screen& s, int row, std::string_view question) {
 // Deletes every file of the problem: its own files by their flags and every matrix file.
 void deleteProblem(Workbench& wb) {
   for (const ProblemFileEntry& own : kProblemFiles) {
-    // The lock file stays: removing it while it is locked would let another program lock a new
-    // file of that name at once.
+    // The lock file goes with the lock, at the end of the run.
     if (own.file == ProblemFile::Lock || wb.problem.fileFlag(own.file) == 'N') continue;
     if (const auto name = problemFileName(wb.problem, own.file)) removeFile(wb.workDir, *name);
   }
@@ -40,6 +41,15 @@ void deleteProblem(Workbench& wb) {
 // of it was written. The restart file comes last, so a run killed in between never leaves one
 // that names a matrix file not yet written.
 bool keepProblem(Workbench& wb) {
+  // A lock file removed or replaced behind the program's back no longer keeps another program
+  // off the problem: the user is told, and the keep goes on.
+  if (!wb.problemLock.stillNamed()) {
+    const std::string pid(trimRight(wb.problem.pid()));
+    wb.screen.flashMessage(24, 0,
+                           problemFileName(wb.problem, ProblemFile::Lock).value_or("") + " no longer locks problem " +
+                               pid + ": another program may open it%",
+                           kLostLockSeconds);
+  }
   bool ok = true;
   for (int s = 1; s <= wb.store.state.matrixCount; ++s) {
     MatrixSlot& m = wb.store.directory.slot(s);
@@ -63,6 +73,8 @@ void endRun(Workbench& wb) {
   wb.help.close();
   closeCapture(wb);
   deleteScratchFiles(wb);
+  // The problem's files are final: the lock and its file go.
+  wb.problemLock.release();
   Screen& s = wb.screen;
   s.setDisplayPage(0);
   s.clearScreen(7, 0);

@@ -145,18 +145,18 @@ bool isLeftoverOfProblem(Workbench& wb, std::string_view fileName) {
   return !base.empty() && base.size() <= 8 && matrixFileName(wb, makeName(base)) == target;
 }
 
-void removeLeftoverWrites(Workbench& wb) {
-  for (const std::string& name : listAllFileNames(wb.workDir))
+void removeLeftoverWrites(Workbench& wb, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
     if (isLeftoverOfProblem(wb, name)) removeFile(wb.workDir, name);
 }
 
 // Fills user slots from the files of the working directory: NAME.PID files are the problem's
 // matrices, PID.RST/CMD/BAK/OUT set the file flags.
-void readListing(Workbench& wb, StartUpNotes& notes) {
+void readListing(Workbench& wb, const std::vector<ListedFile>& files, StartUpNotes& notes) {
   const std::string pid(wb.problem.pid());
   StoreState& st = wb.store.state;
   int leftOut = 0;
-  for (const ListedFile& f : listWorkDirectory(wb.workDir)) {
+  for (const ListedFile& f : files) {
     if (padTo(f.extension, 3) == pid) {
       if (!isNameText(f.base)) continue;  // no name of this program; left alone
       if (st.matrixCount == kUserSlots) {
@@ -238,8 +238,12 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
     if (m.record.fileState == file_state::Unverified) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
-      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record);
-      if (check == HeaderCheck::Unreadable || check == HeaderCheck::DamagedName) {
+      std::string why;
+      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record, &why);
+      if (check == HeaderCheck::Unreadable) {
+        notes.add("File " + fileName + " cannot be read (" + why + "); it is left out", true);
+        keep = false;
+      } else if (check == HeaderCheck::DamagedName) {
         notes.add("File " + fileName + " cannot be read as a matrix; it is left out", true);
         keep = false;
       } else if (stored != m.name) {
@@ -290,20 +294,34 @@ LockOutcome lockProblem(Workbench& wb, std::string& message) {
       message = "Problem " + pid + " is open in another ZEB/vora";
       return LockOutcome::Busy;
     case ProblemLock::Status::Failed:
+      message = "Problem " + pid + " cannot be locked: " + why;
+      return LockOutcome::Refused;
+    case ProblemLock::Status::Unavailable:
       break;
   }
   message = "Problem " + pid + " cannot be locked (" + why + "): another program may change its files";
   return LockOutcome::Unlocked;
 }
 
-void loadProblem(Workbench& wb, std::vector<StartUpNote>& list) {
+std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& message) {
+  std::string why;
+  ProblemListing listing;
+  listing.names = listAllFileNames(wb.workDir, &why);
+  if (why.empty()) listing.files = listWorkDirectory(wb.workDir, &why);
+  if (why.empty()) return listing;
+  // Without the listing the problem's matrices and files are unknown: opening it would lose them.
+  message = "The files of problem " + std::string(trimRight(wb.problem.pid())) + " cannot be listed: " + why;
+  return std::nullopt;
+}
+
+void loadProblem(Workbench& wb, const ProblemListing& listing, std::vector<StartUpNote>& list) {
   // Everything from here on reads or changes the problem's files: the lock is held (or cannot be
   // had at all) before this point.
   StartUpNotes notes(list);
   reserveCommandAreas(wb.store.state);
   resetSlots(wb);
-  removeLeftoverWrites(wb);
-  readListing(wb, notes);
+  removeLeftoverWrites(wb, listing.names);
+  readListing(wb, listing.files, notes);
   if (wb.problem.fileFlag(ProblemFile::Restart) == 'Y') applyRestartFile(wb, notes);
   verifySlots(wb, notes);
 }
@@ -312,11 +330,18 @@ void startUp(Workbench& wb) {
   setStartUpDefaults(wb);
   std::vector<StartUpNote> notes;
   int16_t endKey = 0;
+  std::optional<ProblemListing> listing;
   for (;;) {
     endKey = askProblemId(wb);
     std::string message;
     const LockOutcome lock = lockProblem(wb, message);
-    if (lock == LockOutcome::Busy) {
+    if (lock == LockOutcome::Busy || lock == LockOutcome::Refused) {
+      refuse(wb.screen, message + ", re-enter%");
+      continue;
+    }
+    listing = listProblemFiles(wb, message);
+    if (!listing) {
+      wb.problemLock.release();
       refuse(wb.screen, message + ", re-enter%");
       continue;
     }
@@ -324,8 +349,9 @@ void startUp(Workbench& wb) {
     break;
   }
   if (endKey == key::ShiftF5 && !startCapture(wb))
-    notes.push_back({"The capture file KKK.KKK cannot be created; capture stays off", true});
-  loadProblem(wb, notes);
+    notes.push_back(
+        {"The capture file KKK.KKK cannot be created (" + wb.store.captureFile.error() + "); capture stays off", true});
+  loadProblem(wb, *listing, notes);
   showNotes(wb.screen, notes);
   if (wb.config.backgroundColour != 0) wb.screen.setBorderColour(wb.config.backgroundColour);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/work_directory.h"
+
 namespace zv {
 
 struct Workbench;
@@ -33,15 +35,28 @@ struct StartUpNote {
 enum class LockOutcome {
   Held,      // the problem is this program's
   Busy,      // another program has it open: `message` says so
-  Unlocked,  // the lock file cannot be made (a read-only directory): the problem opens without
-             // the lock, and `message` is the note that says so
+  Refused,   // the lock cannot be taken (too many open files, ...): the problem is not opened,
+             // and `message` says why
+  Unlocked,  // the file system has no lock to offer (no locks, a read-only directory): the
+             // problem opens without the lock, and `message` is the note that says so
 };
 
-// Takes the lock of the problem wb.problem names (its file PID.LCK, which stays).
+// Takes the lock of the problem wb.problem names (its file PID.LCK, which exists while the lock
+// is held).
 LockOutcome lockProblem(Workbench& wb, std::string& message);
 
-// Builds the directory of the problem wb.problem names from the working directory and the
-// restart file, once the lock is held; what the user should know is added to `notes`.
-void loadProblem(Workbench& wb, std::vector<StartUpNote>& notes);
+// The working directory's files as the start-up reads them: every regular file's name, and
+// those of the form BASE.EXT.
+struct ProblemListing {
+  std::vector<std::string> names;
+  std::vector<ListedFile> files;
+};
+// Reads the working directory once the lock is held. nullopt, and why in `message`, when it
+// cannot be read: the problem cannot be opened then.
+std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& message);
+
+// Builds the directory of the problem wb.problem names from the listing and the restart file,
+// once the lock is held; what the user should know is added to `notes`.
+void loadProblem(Workbench& wb, const ProblemListing& listing, std::vector<StartUpNote>& notes);
 
 }  // namespace zv

@@ -13,6 +13,11 @@ namespace {
 
 constexpr int32_t kCaptureElements = 500;  // 2000 cells of two bytes
 constexpr size_t kImageBytes = 6 + 2 * kScreenRows * kScreenCols;
+constexpr int kMessageSeconds = 3;
+
+void captureFailure(StoreContext ctx) {
+  ctx.screen.flashMessage(24, 0, "Cannot write KKK.KKK: " + ctx.store.captureFile.error() + "%", kMessageSeconds);
+}
 
 }  // namespace
 
@@ -35,12 +40,14 @@ void captureImage(StoreContext ctx) {
     record[6 + 2 * k] = image[k].ch;
     record[7 + 2 * k] = image[k].attr;
   }
-  ctx.store.captureFile.append(record);
+  // The image was taken before the message covers row 24.
+  if (!ctx.store.captureFile.append(record)) captureFailure(ctx);
 }
 
 void closeCapture(StoreContext ctx) {
-  ctx.store.captureFile.close();
+  const bool wasOn = ctx.screen.captureOn;
   ctx.screen.captureOn = false;
+  if (!ctx.store.captureFile.close() && wasOn) captureFailure(ctx);
 }
 
 }  // namespace zv

@@ -25,14 +25,10 @@ class DurableBytes {
   DurableBytes& operator=(const DurableBytes&) = delete;
 
   bool open(std::string& error) {
-    std::string pattern = durableTemporaryPattern(target_);
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) {
-      error = lastError();
-      return false;
-    }
-    fchmod(fd_, 0644);
-    temp_ = pattern;
+    std::string temporary;
+    fd_ = createDurableTemporary(target_, temporary, error);
+    if (fd_ < 0) return false;
+    temp_ = temporary;
     return true;
   }
   bool write(const char* data, size_t n, std::string& error) {
@@ -49,12 +45,12 @@ class DurableBytes {
     return true;
   }
   bool commit(std::string& error) {
-    if (fsync(fd_) != 0 || ::close(fd_) != 0) {
-      error = lastError();
-      fd_ = -1;
-      return false;
-    }
+    const bool synced = fsync(fd_) == 0;
+    if (!synced) error = lastError();
+    const bool closed = ::close(fd_) == 0;
+    if (synced && !closed) error = lastError();
     fd_ = -1;
+    if (!synced || !closed) return false;
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
     if (ec) {
@@ -120,9 +116,8 @@ bool syncDirectoryOf(const std::filesystem::path& file, std::string& error) {
 }
 
 bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
+  if (const FileProbe probe = probeFile(file); probe.kind != FileKind::Regular) {
+    error = probeReason(probe);
     return false;
   }
   std::FILE* f = std::fopen(file.c_str(), "rb");

@@ -166,9 +166,15 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     return false;
   }
   const std::string fileName = matrixFileName(ctx, name);
-  RecordFileReader in;
-  if (fileName.empty() || !fileExists(ctx.workDir, fileName) || !in.open(ctx.workDir / fileName)) {
+  const FileProbe probe = fileName.empty() ? FileProbe{} : probeFile(ctx.workDir / fileName);
+  if (probe.kind == FileKind::Missing) {
     matrixMessage(ctx, name, " does not exist on the directory");
+    return false;
+  }
+  RecordFileReader in;
+  if (probe.kind != FileKind::Regular || !in.open(ctx.workDir / fileName)) {
+    const std::string why = probe.kind != FileKind::Regular ? probeReason(probe) : in.error();
+    ctx.screen.flashMessage(24, 0, "Cannot read " + fileName + ": " + why + "%", kMessageSeconds);
     return false;
   }
   // The whole file is checked before a value reaches the pool.
@@ -208,9 +214,12 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
 }
 
 HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t poolSize, MatrixName& storedName,
-                                 DirectoryRecord& record) {
+                                 DirectoryRecord& record, std::string* why) {
   RecordFileReader in;
-  if (!in.open(file)) return HeaderCheck::Unreadable;
+  if (!in.open(file)) {
+    if (why != nullptr) *why = in.error();
+    return HeaderCheck::Unreadable;
+  }
   std::vector<uint8_t> r;
   if (in.next(r, kNameBytes) != RecordStatus::Ok || r.size() != kNameBytes) return HeaderCheck::DamagedName;
   std::memcpy(storedName.data(), r.data(), storedName.size());

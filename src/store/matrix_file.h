@@ -31,8 +31,9 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
                      int16_t rows, int16_t cols);
 
 // Loads the file's values into the pool block at `position` (leading dimension rows) and
-// refreshes the record from the header. An undefined matrix, a missing file or a damaged one is
-// reported on row 24 and gives false with the pool untouched. The header must describe exactly
+// refreshes the record from the header. An undefined matrix, a missing file, one that cannot be
+// opened (with the system's reason) or a damaged one is reported on row 24 and gives false with
+// the pool untouched. The header must describe exactly
 // the record's size, so the values can never leave the block allocated for them.
 bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, int32_t position);
 
@@ -41,8 +42,9 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
 enum class HeaderCheck { Ok, Unreadable, DamagedName, DamagedHeader };
 
 // Reads the stored name and the header of a matrix file, as the start-up does to verify a listed
-// file. On Ok the record's stamps, counts, shape, form and size are set from the header.
+// file. On Ok the record's stamps, counts, shape, form and size are set from the header; on
+// Unreadable `why` (when given) receives the system's reason.
 HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t poolSize, MatrixName& storedName,
-                                 DirectoryRecord& record);
+                                 DirectoryRecord& record, std::string* why = nullptr);
 
 }  // namespace zv

@@ -29,7 +29,7 @@ inline constexpr std::array<ProblemFileEntry, 7> kProblemFiles = {{
     {ProblemFile::Listing, "OUT", "the print listing"},
     {ProblemFile::Spool, "SPL", "an Analysis's spool file: the command lines and merge/partition vectors"},
     {ProblemFile::Paging, "INS", "an Analysis's instruction file"},
-    {ProblemFile::Lock, "LCK", "the lock file, locked while a program has the problem open; it stays"},
+    {ProblemFile::Lock, "LCK", "the lock file, there and locked only while a program has the problem open"},
 }};
 
 constexpr size_t indexOf(ProblemFile file) { return static_cast<size_t>(file); }

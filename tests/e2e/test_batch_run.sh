@@ -33,6 +33,7 @@ Q        --- ROW :     1
      1  2.0000E+00  2.0000E+00" ""
 [ -f Q.ABC ] && [ -f ABC.RST ] || fail "the problem was not kept"
 [ ! -e ABC.SPL ] && [ ! -e ABC.INS ] || fail "work files left behind"
+[ ! -e ABC.LCK ] || fail "the lock file outlived the run"
 
 # The next run finds Q as the first left it.
 printf 'R = Q * 3\nPRINT R\n' >ABC.CMD
@@ -56,19 +57,40 @@ status=0
 flock ABC.LCK "$BIN" --run ABC </dev/null >out.txt 2>err.txt || status=$?
 expect 2 "" "Problem ABC is open in another ZEB/vora"
 
-# SIGTERM during a run that would never end: the keep path, then 128 + 15.
+# SIGTERM during a run that would never end: the keep path, then 128 + 15. While it runs, a
+# second program is refused the problem.
 printf 'DEFINE T, 1, 1\nT = T + 4\nX = 0\n10: X = X + 1\nGOTO 10\n' >ABC.CMD
-"$BIN" --run ABC </dev/null >out.txt 2>err.txt &
+"$BIN" --run ABC </dev/null >first.txt 2>first-err.txt &
 pid=$!
 # The instruction file tells that the run has begun.
 for _ in $(seq 200); do [ -e ABC.INS ] && break; sleep 0.05; done
 [ -e ABC.INS ] || fail "the run did not begin"
+run --run ABC
+expect 2 "" "Problem ABC is open in another ZEB/vora"
 sleep 0.2
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
 [ -f T.ABC ] || fail "the matrix of a stopped run was not kept"
+[ ! -e ABC.LCK ] || fail "the lock file outlived the two runs"
+
+# Output that cannot be written is no success: a full device, and a file that may not grow
+# past 1 KB (the matrix file does not fit).
+printf 'X = 1\nPRINT X\n' >ABC.CMD
+status=0
+"$BIN" --run ABC </dev/null >/dev/full 2>err.txt || status=$?
+[ "$status" = 1 ] || fail "exit status $status with the output on a full device, expected 1"
+[ "$(cat err.txt)" = "zebvora: standard output: No space left on device" ] || fail "stderr: '$(cat err.txt)'"
+printf 'DEFINE B, 20, 20\nB = B + 1\n' >ABC.CMD
+status=0
+(
+  trap '' XFSZ
+  ulimit -f 1
+  exec "$BIN" --run ABC </dev/null >out.txt 2>err.txt
+) || status=$?
+[ "$status" = 1 ] || fail "exit status $status with files limited to 1 KB, expected 1"
+grep -q "^Cannot write B.ABC: File too large$" err.txt || fail "stderr: '$(cat err.txt)'"
 
 # Output nobody reads any more (a pipe into head): the run stops keeping the problem, 128 + 13.
 rm -f P.ABC

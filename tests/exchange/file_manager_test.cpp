@@ -142,6 +142,34 @@ std::string transfer(const std::string& name, const std::string& file, int forma
   return keys + "<Enter> ";
 }
 
+// A file the disk refuses is never reported as written: the message names the reason, as does
+// one of a file that cannot be opened.
+TEST(FileManager, AFileThatCannotBeWrittenOrOpenedSaysWhy) {
+  struct Case {
+    const char* what;
+    int format;
+    bool directory;  // the file name is a directory's, else a full device's
+    const char* message;
+  } cases[] = {
+      {"card deck on a full disk", 1, false, "FILE CANNOT BE WRITTEN: No space left on device"},
+      {"DMI cards on a full disk", 3, false, "FILE CANNOT BE WRITTEN: No space left on device"},
+      {"worksheet on a full disk", 4, false, "FILE CANNOT BE WRITTEN: No space left on device"},
+      {"a directory", 1, true, "FILE CANNOT BE OPENED: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    test::addMatrix(t, "K", 2, 2, {4, 1, 1, 3});
+    if (c.directory)
+      std::filesystem::create_directory(t.dir.path() / "K.OUT");
+    else
+      std::filesystem::create_symlink("/dev/full", t.dir.path() / "K.OUT");
+    t.console.keys(transfer("K", "K.OUT", c.format, 1));
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted) << c.what;
+    EXPECT_EQ(trimmed(t.console.rowText(24)), c.message) << c.what;
+  }
+}
+
 TEST(FileManager, DmiOutputThroughTheForm) {
   test::TestBench t;
   test::startProblem(t);

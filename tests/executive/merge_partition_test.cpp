@@ -1,7 +1,10 @@
 // Merge and partition statements typed in DEMAND mode, translated by the controller and run by
 // the executor: the matrices they build or change, and the messages of the refused ones.
+#include "executive/merge_partition.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,7 +13,6 @@
 #include "executive/executive_controller.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
-#include "executive/merge_partition.h"
 #include "executive/pool_scalars.h"
 #include "executive/recording_io.h"
 #include "executive/symbol_tables.h"
@@ -271,6 +273,19 @@ TEST(MergePartition, VectorDataGoesToTheSpoolFileAfterTheCommandLines) {
   EXPECT_EQ(b.values("C"), (std::vector<double>{23, 22, 21}));
   EXPECT_EQ(b.record("C").usedTerms, 3);
   EXPECT_EQ(b.record("C").form, matrix_form::Rectangular);
+}
+
+// The spool file refuses the vector data (a full disk): the statement is refused with the file
+// and the reason, not as a vector that is not valid.
+TEST(MergePartition, VectorDataTheDiskRefusesIsTheSpoolFilesFailure) {
+  MergePartitionBench b;
+  std::filesystem::remove(b.t.dir.path() / "ABC.SPL");
+  std::filesystem::create_symlink("/dev/full", b.t.dir.path() / "ABC.SPL");
+  ASSERT_TRUE(b.an.spool.create(b.t.dir.path() / "ABC.SPL").ok);
+  b.matrix({"B", {2, 3}});
+  EXPECT_FALSE(b.run("C = B[1, 1:2]"));
+  EXPECT_EQ(b.io.fileFailures, (std::vector<std::string>{"Cannot write ABC.SPL: No space left on device"}));
+  EXPECT_TRUE(b.io.translationErrors.empty());
 }
 
 // Vector data that translation never writes: each is refused with its phase I message, and the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "executive/recording_io.h"
 #include "support/store_fixtures.h"
 
@@ -136,6 +138,23 @@ TEST(PagingFile, AFetchAfterAnInstructionWasOverwrittenSeesTheNewWords) {
   ASSERT_TRUE(b.paging.fetchInstruction(1, back, b.io));
   EXPECT_EQ(back.word(1), 20);
   EXPECT_EQ(back.word(4), 23);
+}
+
+// The instruction file refuses its records (a full disk): the failure names the file and the
+// reason instead of reading as an instruction that cannot be fetched (message 22).
+TEST(PagingFile, RecordsTheDiskRefusesAreTheFilesFailure) {
+  test::TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir.path() / "ABC.INS");
+  test::RecordingIo io;
+  PagingFile paging;
+  ASSERT_TRUE(paging.create(dir.path() / "ABC.INS"));
+  EXPECT_FALSE(paging.storeInstruction(0, Instruction{}, io, 0));
+  EXPECT_TRUE(paging.storeInstruction(1, instructionOf(3, 1, 7), io, 1));
+  Instruction back;
+  EXPECT_FALSE(paging.fetchInstruction(0, back, io));
+  EXPECT_EQ(io.fileFailures, (std::vector<std::string>{"Cannot write ABC.INS: No space left on device",
+                                                       "Cannot write ABC.INS: No space left on device"}));
+  EXPECT_TRUE(io.translationErrors.empty());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class RecordingIo : public ExecutiveIo {
   std::vector<std::string> output;
   std::vector<std::string> echoed;
   std::vector<std::string> log;
+  std::vector<std::string> fileFailures;
   std::vector<int> pauses;
   std::vector<int> keyWaits;  // help topics
   int screensDrawn = 0;
@@ -62,6 +63,7 @@ class RecordingIo : public ExecutiveIo {
   void echoSourceLine(std::string_view text) override { echoed.emplace_back(text); }
   void prepareModuleScreen() override { ++moduleScreens; }
   void logLine(std::string_view text) override { log.emplace_back(text); }
+  void reportFileFailure(std::string_view text) override { fileFailures.emplace_back(text); }
 };
 
 }  // namespace zv::test

@@ -131,14 +131,17 @@ TEST(ExecutiveSelection, SaveBacksUpTheOldLinesWithoutTrailingBlanks) {
   EXPECT_EQ(b.t.wb.executive.spoolLineCount, 0);
 }
 
-TEST(ExecutiveSelection, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
+TEST(ExecutiveSelection, LogThatCannotBeOpenedIsToldOnceAndDoesNotStopTheAnalysis) {
   AnalysisBench b;
   std::filesystem::create_directory(b.t.dir.path() / "VORA.LOG");
   b.t.console.keys(" ");
   ASSERT_FALSE(executiveSelection(b.an, b.log));
   EXPECT_FALSE(b.log.isOpen());
   b.screen.reportTranslationError(5, 1, 0, "", "");
-  EXPECT_EQ(b.t.console.screensAtSleeps().size(), 1u);
+  const auto& shown = b.t.console.screensAtSleeps();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(MemoryConsole::rowOf(shown[0], 24).substr(0, 35), "Cannot write VORA.LOG: Is a directo");
+  EXPECT_EQ(MemoryConsole::rowOf(shown[1], 23).substr(0, 9), "*** ERROR");
   EXPECT_TRUE(b.t.dir.exists("ABC.SPL"));
 }
 

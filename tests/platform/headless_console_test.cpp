@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "platform/keys.h"
@@ -44,6 +45,21 @@ TEST(HeadlessConsole, AMessageOnRow24GoesOutOnceAtTheWaitThatShowsIt) {
   (void)c.getRawKey();
   EXPECT_EQ(messages.str(), "ALLOCATION STACK EXCEEDED\nMatrix A        is undefined\n");
   for (const Cell& cell : c.visible()[24]) EXPECT_EQ(cell.ch, ' ');
+}
+
+// After a stop signal has ended the run, the keep that follows still tells on the error stream
+// what it could not write: its timed waits do not raise the stop again (key waits and polls do).
+TEST(HeadlessConsole, AfterTheStopTheKeepsMessagesGoOutAndItsWaitsGoOn) {
+  std::ostringstream messages;
+  StopSignals stops;
+  HeadlessConsole c(messages, nullptr, &stops);
+  std::raise(SIGTERM);
+  EXPECT_THROW(c.pollInput(), ConsoleClosed);
+  write(c, 24, 0, "Cannot write Q.ABC: No space left on device");
+  EXPECT_NO_THROW(c.sleepHundredths(300));
+  EXPECT_EQ(messages.str(), "Cannot write Q.ABC: No space left on device\n");
+  EXPECT_THROW(c.pollInput(), ConsoleClosed);
+  EXPECT_THROW(c.getRawKey(), ConsoleClosed);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "shell/batch_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor_stream.h"
 #include "platform/headless_console.h"
 #include "platform/problem_lock.h"
 #include "platform/stop_signals.h"
+#include "support/system_limits.h"
 #include "support/test_bench.h"
 #include "workbench/workbench.h"
 
@@ -48,7 +52,7 @@ TEST(BatchRun, OutputLinesGoOutInOrderAndTheWorkFilesGo) {
   EXPECT_FALSE(dir.exists("ABC.SPL"));
   EXPECT_FALSE(dir.exists("ABC.INS"));
   EXPECT_TRUE(dir.exists("VORA.LOG"));
-  EXPECT_TRUE(dir.exists("ABC.LCK"));
+  EXPECT_FALSE(dir.exists("ABC.LCK")) << "the lock file outlived the run";
   // Kept as Quit keeps it.
   EXPECT_TRUE(dir.exists("Q.ABC"));
   EXPECT_TRUE(dir.exists("ABC.RST"));
@@ -181,6 +185,99 @@ TEST(BatchRun, TheNextRunFindsTheKeptMatricesButNotTheScalars) {
   BatchRun third(dir, "ABC");
   EXPECT_EQ(third.status, batch_status::Failed);
   EXPECT_EQ(third.err.str(), lines({"*** ERROR   9 LINE   1", "X        MUST BE A PREDEFINED VARIABLE OR MATRIX"}));
+}
+
+// A lock that cannot be taken for a reason other than a file system without locks refuses the
+// problem with that reason instead of running it unlocked.
+TEST(BatchRun, AProblemThatCannotBeLockedIsNotRunAndTheCauseIsNamed) {
+  test::TempDir dir;
+  dir.write("ABC.CMD", lines({"X = 1", "PRINT X"}));
+  std::filesystem::create_directory(dir.path() / "ABC.LCK");
+  BatchRun run(dir, "ABC");
+  EXPECT_EQ(run.status, batch_status::Failed);
+  EXPECT_EQ(run.err.str(), "Problem ABC cannot be locked: Is a directory\n");
+  EXPECT_EQ(run.out.str(), "");
+  EXPECT_FALSE(dir.exists("ABC.RST"));
+}
+
+// A file of the Analysis that the disk refuses (here a full device under its name) fails the
+// run and is named with the cause, instead of running nothing and ending as if all went well,
+// or reading as an instruction that cannot be made.
+TEST(BatchRun, AFileOfTheAnalysisTheDiskRefusesFailsTheRunAndIsNamed) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> commands;
+    std::string err;
+  } cases[] = {
+      // One line: its record is still in memory when the copy ends.
+      {"ABC.SPL", {"PRINT 7"}, ".SPL WORK FILE CANNOT BE WRITTEN: No space left on device\n"},
+      {"ABC.INS", {"PRINT 7"}, "Cannot write ABC.INS: No space left on device\n"},
+      {"VORA.LOG",
+       {"Y = NOPE"},
+       lines({"*** ERROR   9 LINE   1", "NOPE     MUST BE A PREDEFINED VARIABLE OR MATRIX",
+              "Cannot write VORA.LOG: No space left on device"})},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines(c.commands));
+    std::filesystem::create_symlink("/dev/full", dir.path() / c.file);
+    BatchRun run(dir, "ABC");
+    EXPECT_EQ(run.status, batch_status::Failed) << c.file;
+    EXPECT_EQ(run.out.str(), "") << c.file;
+    EXPECT_EQ(run.err.str(), c.err) << c.file;
+  }
+}
+
+// What the run wrote must have arrived: a reader that went away is the status of SIGPIPE
+// without a message, any other failure status 1 and the cause on the error stream.
+TEST(BatchRun, StandardOutputThatDidNotArriveDecidesTheStatus) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old {};
+  sigaction(SIGPIPE, &ignore, &old);
+  struct Case {
+    const char* what;
+    bool readerGone;  // else the output goes to a full device
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a full device", false, batch_status::Failed, "zebvora: standard output: No space left on device\n"},
+      {"a reader that went away", true, batch_status::SignalBase + SIGPIPE, ""},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", lines({"X = 1", "PRINT X"}));
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    int outFd = -1;
+    if (c.readerGone) {
+      int outPipe[2];
+      ASSERT_EQ(pipe(outPipe), 0);
+      close(outPipe[0]);
+      outFd = outPipe[1];
+    } else {
+      outFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(outFd, 0);
+    }
+    int status = -1;
+    {
+      DescriptorStream out(outFd);
+      DescriptorStream err(errPipe[1]);
+      HeadlessConsole console(err, &out);
+      Workbench wb(console, dir.path());
+      status = endShellRun(runBatch(wb, "ABC", out, err), out, err);
+    }
+    close(outFd);
+    close(errPipe[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(n));
+    close(errPipe[0]);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(told, c.err) << c.what;
+    EXPECT_TRUE(dir.exists("X.ABC") || dir.exists("ABC.RST")) << c.what << ": the problem was not kept";
+  }
+  sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST(BatchRun, AProblemOpenInAnotherProgramIsNotRun) {

@@ -2,6 +2,10 @@
 // of the working directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "shell/main_program.h"
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
@@ -168,9 +172,23 @@ TEST_F(ProblemFilesTest, QuitWithYesTwiceDeletesEveryFileOfTheProblem) {
   dir.write("M$101.ABC", "");
   run->console.type("yes\r").type("Yes\r");
   ASSERT_TRUE(quitModule(run->wb));
-  for (const char* f : {"ABC.CMD", "ABC.OUT", "K.ABC", "N.ABC", "ABC.RST", "M$101.ABC"})
-    EXPECT_FALSE(dir.exists(f)) << f;
-  EXPECT_TRUE(dir.exists("OTHER.TXT"));
+  // Nothing of the problem is left, its lock file included.
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, (std::vector<std::string>{"OTHER.TXT"}));
+}
+
+TEST_F(ProblemFilesTest, AKeepSaysWhenTheLockFileWasRemovedAndGoesOn) {
+  test::startProblem(*run);
+  test::addMatrix(*run, "K", 1, 1, {1});
+  ASSERT_TRUE(dir.exists("ABC.LCK"));
+  std::filesystem::remove(dir.path() / "ABC.LCK");
+  quitKeeping();
+  ASSERT_FALSE(run->console.screensAtSleeps().empty());
+  EXPECT_EQ(MemoryConsole::rowOf(run->console.screensAtSleeps().front(), 24).substr(0, 64),
+            "ABC.LCK no longer locks problem ABC: another program may open it");
+  EXPECT_TRUE(dir.exists("K.ABC"));
+  EXPECT_TRUE(dir.exists("ABC.RST"));
 }
 
 TEST_F(ProblemFilesTest, AnswersOtherThanYesKeepTheProblem) {
@@ -186,6 +204,7 @@ TEST_F(ProblemFilesTest, AnswersOtherThanYesKeepTheProblem) {
     ASSERT_TRUE(quitModule(run->wb)) << c.what;
     EXPECT_TRUE(dir.exists("ABC.RST")) << c.what;
     EXPECT_TRUE(dir.exists("K.ABC")) << c.what;
+    EXPECT_FALSE(dir.exists("ABC.LCK")) << c.what << ": the lock file outlived the run";
     std::filesystem::remove(dir.path() / "ABC.RST");
     std::filesystem::remove(dir.path() / "K.ABC");
   }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "platform/problem_lock.h"
+#include "support/system_limits.h"
 #include "support/test_bench.h"
 
 namespace zv {
@@ -90,6 +94,47 @@ TEST(StartUp, AProblemOpenInAnotherProgramIsRefusedAndAnotherIsAskedFor) {
   ProblemLock again;
   EXPECT_EQ(again.acquire(t.dir.path() / "ABD.LCK", error), ProblemLock::Status::Busy);
   EXPECT_TRUE(t.wb.problemLock.held());
+}
+
+// Too few descriptors (a low `ulimit -n`): the lock, or the listing of the working directory,
+// cannot be had; the problem is refused with the cause, never run unlocked or taken for one
+// without files.
+TEST(StartUp, ALockOrListingThatCannotBeHadRefusesTheProblemWithTheCause) {
+  struct Case {
+    int spareDescriptors;
+    LockOutcome lock;
+    std::string message;
+  } cases[] = {
+      {0, LockOutcome::Refused, "Problem ABC cannot be locked: Too many open files"},
+      {1, LockOutcome::Held, "The files of problem ABC cannot be listed: Too many open files"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    t.dir.write("ABC.CMD", "X = 1\n");
+    t.wb.problem.problemId = {'A', 'B', 'C'};
+    std::string message;
+    LockOutcome lock{};
+    std::optional<ProblemListing> listing;
+    {
+      test::DescriptorsUsedUp used(c.spareDescriptors);
+      lock = lockProblem(t.wb, message);
+      if (lock == LockOutcome::Held) listing = listProblemFiles(t.wb, message);
+    }
+    EXPECT_EQ(lock, c.lock) << c.message;
+    EXPECT_FALSE(listing.has_value()) << c.message;
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+TEST(StartUp, AProblemThatCannotBeLockedIsRefusedWithTheCauseAndAnotherIsAskedFor) {
+  test::TestBench t;
+  std::filesystem::create_directory(t.dir.path() / "ABC.LCK");
+  t.console.type("abc\r").type("abd\r");
+  startUp(t.wb);
+  EXPECT_EQ(pidOf(t), "ABD");
+  ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 14).substr(0, 56),
+            "Problem ABC cannot be locked: Is a directory, re-enter  ");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "store/command_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "support/system_limits.h"
 #include "support/test_bench.h"
 
 namespace zv {
@@ -92,6 +94,35 @@ TEST(CommandFile, AGrowingFileHoldsEveryLineAsSoonAsItIsAdded) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2);  // ABC.CMD and DIR.CMD: no temporary file left behind
+}
+
+TEST(CommandFile, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeaves) {
+  struct Case {
+    bool copy;      // copyFileDurably, else writeCommandFile
+    mode_t before;  // 0: no file yet
+    mode_t after;
+  } cases[] = {{false, 0, 0640}, {false, 0600, 0600}, {true, 0, 0640}, {true, 0604, 0604}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.write("ABC.CMD", "X = 1\n");
+    const auto target = dir.path() / (c.copy ? "ABC.BAK" : "ABC.CMD");
+    if (c.before != 0) {
+      if (c.copy) dir.write("ABC.BAK", "old\n");
+      ASSERT_EQ(chmod(target.c_str(), c.before), 0);
+    } else if (!c.copy) {
+      std::filesystem::remove(target);
+    }
+    std::string error;
+    {
+      test::ScopedUmask mask(027);
+      ASSERT_TRUE(c.copy ? copyFileDurably(dir.path() / "ABC.CMD", target, error)
+                         : writeCommandFile(target, {"Y = 2"}, error))
+          << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << (c.copy ? "copy" : "write") << ", before " << std::oct << c.before;
+  }
 }
 
 }  // namespace

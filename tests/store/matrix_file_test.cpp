@@ -85,6 +85,11 @@ TEST_F(MatrixFileTest, UndefinedOrMissingMatricesAreReported) {
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[1], 24).substr(0, 48),
             "Matrix Z        does not exist on the directory ");
   EXPECT_EQ(t.row(24), "");
+  // Something is there that cannot be read: the file and the reason, not a missing matrix.
+  std::filesystem::create_directory(t.dir.path() / "Z.ABC");
+  EXPECT_FALSE(readMatrixFile(t.wb, makeName("Z"), r, 1));
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[2], 24).substr(0, 37),
+            "Cannot read Z.ABC: not a regular file");
 }
 
 TEST_F(MatrixFileTest, AMatrixOfZerosLoadsAsItsValues) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/keys.h"
 #include "shell/start_up.h"
 #include "support/store_fixtures.h"
@@ -146,6 +148,21 @@ TEST(Capture, ShiftF5AtTheProblemIdTurnsCaptureOn) {
   EXPECT_EQ(bytes.substr(0, 4), test::le32(4006));
   EXPECT_EQ(bytes.substr(4, 6), std::string(6, '\0'));  // 101 x background 0, then two zeros
   EXPECT_EQ(bytes.substr(10, 4), "H\x17i\x17");
+}
+
+TEST(Capture, AnImageThatCannotBeWrittenIsSaidOnRow24) {
+  test::TestBench t;
+  std::filesystem::create_symlink("/dev/full", t.dir.path() / "KKK.KKK");
+  t.console.type("abc").press(key::ShiftF5);
+  startUp(t.wb);
+  ASSERT_TRUE(t.wb.screen.captureOn);
+  t.console.alt('z').type("x");
+  char ch = 0;
+  int16_t code = 0;
+  t.wb.screen.readKey(ch, code, 0);
+  ASSERT_EQ(t.console.screensAtSleeps().size(), 1u);
+  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps()[0], 24).substr(0, 45),
+            "Cannot write KKK.KKK: No space left on device");
 }
 
 TEST(Capture, WithoutShiftF5TheGeneralAreaHoldsItsFullSize) {
