@@ -1,7 +1,5 @@
 #include "shell/batch_run.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +11,7 @@
 
 #include "executive/batch_analysis.h"
 #include "platform/work_directory.h"
+#include "screen/text_tools.h"
 #include "shell/quit_module.h"
 #include "shell/start_up.h"
 #include "workbench/workbench.h"
@@ -22,13 +21,6 @@ namespace zv {
 namespace {
 
 constexpr size_t kProblemIdLength = 3;
-
-// The PID as the PID prompt would take it: upper case.
-std::string upperCase(std::string_view text) {
-  std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 }  // namespace
 
@@ -46,7 +38,7 @@ int endShellRun(int status, DescriptorStream& out, DescriptorStream& err) {
 
 int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostream& err) {
   const auto say = [&err](const std::string& line) { err << line << '\n' << std::flush; };
-  const std::string id = upperCase(pid);
+  const std::string id = toUpper(pid);  // as the PID prompt takes it
   if (id.empty() || id.size() > kProblemIdLength) {
     say("zebvora: a problem identification has 1 to 3 characters");
     return batch_status::Usage;
