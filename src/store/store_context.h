@@ -3,7 +3,7 @@
 // the problem its files are named after, the working directory its files are resolved against,
 // the configured settings the restart file keeps and the console's clock. The store never sees
 // the Workbench aggregate above it; the Workbench hands these parts over (it converts to a
-// StoreContext), so `findMatrix(wb, ...)` reads as before.
+// StoreContext), so a module calls `findMatrix(wb, ...)` with the Workbench it holds.
 
 #include <filesystem>
 

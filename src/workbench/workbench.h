@@ -49,7 +49,8 @@ struct Workbench {
   operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
 
-// The residency calls as they were written before the store took a StoreContext.
+// The residency calls on a Workbench, which the modules hold (overloads, so the conversion to a
+// StoreContext is not needed at each call).
 inline LoadResult bringIntoMemory(Workbench& wb, int16_t slot, bool pin, std::span<int32_t> pointers = {}) {
   return bringIntoMemory(wb.storeContext(), slot, pin, pointers);
 }
