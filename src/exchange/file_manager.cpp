@@ -28,8 +28,7 @@ namespace {
 constexpr int kFieldCount = 7;
 constexpr int kLabelColumn = 5;
 constexpr int kValueColumn = 22;
-// The file-name field runs to the end of its row; a name of up to 12 characters shows in the
-// first 12 columns of it.
+// The file-name field runs from the value column to the end of its row.
 constexpr int kFileNameLength = 58;
 constexpr int kMessageWidth = 60;
 constexpr int kFailureSeconds = 3;
