@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/operand_stack.h"
 #include "executive/pool_scalars.h"
 #include "numeric/hessenberg.h"
@@ -17,11 +18,12 @@ namespace zv {
 
 namespace {
 
-// Execution errors of the method call besides the method routine's statuses.
-namespace method_error {
-constexpr int Allocation = 1;
-constexpr int Incompatible = 2;
-}  // namespace method_error
+// A method status other than ok is reported as the execution message of its number.
+static_assert(static_cast<int>(MethodStatus::incompatible) == execution_message::Incompatible &&
+              static_cast<int>(MethodStatus::scalarExpected) == execution_message::ScalarExpected &&
+              static_cast<int>(MethodStatus::noEigenvector) == execution_message::NoEigenvector &&
+              static_cast<int>(MethodStatus::singular) == execution_message::Singular &&
+              static_cast<int>(MethodStatus::notConverged) == execution_message::NotConverged);
 
 bool isSolver(int16_t method) { return method >= method_number::Solve && method <= method_number::Choleski; }
 
@@ -65,20 +67,20 @@ class MethodCall {
                              : int16_t{0};
     const int16_t method = wordNumber(word);
     if (wordClass(word) != word_class::Method || method < 1 || method > method_number::Count)
-      return method_error::Incompatible;
+      return execution_message::Incompatible;
     const MethodEntry& entry = kMethods.at(static_cast<size_t>(method - 1));
     const int16_t depth = st_.stackDepth;
-    if (depth < entry.arguments) return method_error::Incompatible;
+    if (depth < entry.arguments) return execution_message::Incompatible;
     const auto first = static_cast<int16_t>(depth - entry.arguments + 1);
 
     // The top of the stack is A, except for the solvers, whose top is B (written second).
     const bool solver = isSolver(method);
     if (entry.arguments == 1) {
-      if (!resolve(depth, a())) return method_error::Allocation;
+      if (!resolve(depth, a())) return execution_message::Allocation;
     } else if (solver) {
-      if (!resolve(depth, b()) || !resolve(first, a())) return method_error::Allocation;
+      if (!resolve(depth, b()) || !resolve(first, a())) return execution_message::Allocation;
     } else {
-      if (!resolve(depth, a()) || !resolve(first, b())) return method_error::Allocation;
+      if (!resolve(depth, a()) || !resolve(first, b())) return execution_message::Allocation;
     }
 
     const MethodPlan plan = planMethod(method, shape(a()), entry.arguments == 2 ? shape(b()) : MethodOperandShape{});
@@ -99,7 +101,7 @@ class MethodCall {
     // corrects the positions the operand slots hold, and nothing moves after it.
     int32_t position = 0;
     const int32_t total = resultReals + plan.workspaceReals + copyReals;
-    if (total > 0 && !allocateForOperands(an_, total, position)) return method_error::Allocation;
+    if (total > 0 && !allocateForOperands(an_, total, position)) return execution_message::Allocation;
     const int32_t resultPosition = !sharesOperand                           ? position
                                    : plan.storage == ResultStorage::sharesA ? a().operandPoolIndex
                                                                             : b().operandPoolIndex;
@@ -111,7 +113,7 @@ class MethodCall {
     }
     st_.stackDepth = first;
 
-    if (!saveOperands()) return method_error::Allocation;
+    if (!saveOperands()) return execution_message::Allocation;
     createResult(first, plan, resultPosition);
 
     MethodArguments args;
@@ -134,7 +136,7 @@ class MethodCall {
       // into the same pool positions, for the elimination with pivoting.
       if (!readBack(savedA_, a().operandPoolIndex) || (!sameMatrix && !readBack(savedB_, bPosition))) {
         finishResult();
-        return method_error::Allocation;
+        return execution_message::Allocation;
       }
       args.method = method_number::GaussElim;
       status = runMethodKernel(args, hooks);

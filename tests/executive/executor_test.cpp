@@ -10,6 +10,7 @@
 #include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executor_fixture.h"
 #include "executive/symbol_tables.h"
@@ -72,7 +73,7 @@ TEST_F(Executor, StoreWithoutStorageLeavesTheDestinationAsItWas) {
   const int16_t b = matrix("B", 50, 60, std::vector<double>(3000, 1.5));
   const DirectoryRecord before = record(a);
   EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation}));
   EXPECT_EQ(record(a).rows, before.rows);
   EXPECT_EQ(record(a).cols, before.cols);
   EXPECT_EQ(record(a).size, before.size);
@@ -135,7 +136,7 @@ TEST_F(Executor, DamagedFileOrUndefinedOperandEndsOnlyTheInstruction) {
   newMatrix("U");
   EXPECT_EQ(run("A 1 + = X"), loop_code::InstructionEnded);
   EXPECT_EQ(run("U 1 + = X"), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation, execution_message::Allocation}));
   EXPECT_EQ(t.dir.read(file), damaged);
   EXPECT_EQ(scalarValue("X").type, 0);  // nothing was stored
   for (const MatrixSlot& m : t.wb.store.directory.slots) EXPECT_EQ(m.record.pinned, 0);
@@ -145,7 +146,7 @@ TEST_F(Executor, TwentySixthStackEntryIsErrorThree) {
   std::string postfix;
   for (int i = 0; i < 26; ++i) postfix += "1 ";
   EXPECT_EQ(run(postfix), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{3}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::StackExceeded}));
 }
 
 TEST_F(Executor, ScalarStoreAndPrintInBothTypes) {
@@ -183,7 +184,8 @@ TEST_F(Executor, StoresOfTheOtherKindAndDefinesBeyondThePoolAreRefused) {
   EXPECT_EQ(run("2 = A"), loop_code::InstructionEnded);  // a scalar into a matrix
   // 256 x 256 is 65536 elements, not 0: more than the pool holds.
   EXPECT_EQ(run({keyword(kw::Define), z, 256, 256}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Incompatible, execution_message::Incompatible,
+                                        execution_message::Allocation}));
   EXPECT_EQ(values(a), (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(scalarValue("X").type, 0);
   EXPECT_EQ(record(z), DirectoryRecord{});
@@ -219,6 +221,7 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
   matrix("A", 1, 1, {-0.5});
   matrix("Q", 2, 2, {1, 2, 3, 4});
   codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
+  constexpr int condition = execution_message::IfCondition;
   const struct {
     const char* condition;
     int loopCode;
@@ -228,11 +231,11 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
       {"A", loop_code::Jump, 10, 0},         {"0", loop_code::Jump, 20, 0},
       {"3", loop_code::Jump, 30, 0},         {"-2", loop_code::Jump, 10, 0},
       {"0.0", loop_code::Jump, 20, 0},       {"A A *", loop_code::Jump, 30, 0},
-      {"Q", loop_code::InstructionEnded, 5, 5}, {"NAN", loop_code::InstructionEnded, 5, 5},
+      {"Q", loop_code::InstructionEnded, 5, condition}, {"NAN", loop_code::InstructionEnded, 5, condition},
       // the condition computed from two scalars, as a loop's IF has it
       {"2 3 -", loop_code::Jump, 10, 0},     {"2.5 2.5 -", loop_code::Jump, 20, 0},
-      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, 5},
-      {"1 0 /", loop_code::InstructionEnded, 5, 2},
+      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, condition},
+      {"1 0 /", loop_code::InstructionEnded, 5, execution_message::Incompatible},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
@@ -311,7 +314,7 @@ TEST_F(Executor, GetAndEditOfAMatrixWithoutSizeGoStraightToTheirModules) {
   EXPECT_EQ(t.row(24), "");  // no "undefined" message
   EXPECT_TRUE(io.executionErrors.empty());
   EXPECT_EQ(run({keyword(kw::Display), n}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation}));
 
   // In a loop, EDIT of the matrix the user has filled since edits it as it is.
   const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
@@ -344,7 +347,7 @@ TEST_F(Executor, MergePartitionWithoutItsVectorDataIsRefusedOnce) {
   const int16_t b = newMatrix("B");
   int16_t k = 1;
   EXPECT_EQ(run({op::Load, a, op::MergePartition, b, 3}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{12}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::InvalidVector}));
 }
 
 TEST_F(Executor, ScalarLoopRunsToItsEnd) {

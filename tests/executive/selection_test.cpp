@@ -1,4 +1,5 @@
 #include "executive/selection.h"
+#include "executive/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(ExecutiveSelection, LogThatCannotBeOpenedDoesNotStopTheAnalysis) {
   b.t.console.keys(" ");
   ASSERT_FALSE(executiveSelection(b.an, b.log));
   EXPECT_FALSE(b.log.isOpen());
-  b.screen.reportTranslationError(5, 1, 0, "", "");
+  b.screen.reportTranslationError(translation_message::ParenthesesUnbalanced, 1, 0, "", "");
   EXPECT_EQ(b.t.console.screensAtSleeps().size(), 1u);
   EXPECT_TRUE(b.t.dir.exists("ABC.SPL"));
 }
