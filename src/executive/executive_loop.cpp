@@ -178,7 +178,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
 }
 
 bool isPause(const Instruction& ins) {
-  return ins.wordCount >= 1 && ins.word(1) == word_class::Keyword * 100 + kw::Pause;
+  return ins.wordCount >= 1 && ins.word(1) == keywordWord(kw::Pause);
 }
 
 // How a RUN or STEP came to its end.

@@ -67,7 +67,7 @@ class Executor {
         o = twoScalars(w);
       else if (w == op::Store)
         o = store();
-      else if (w == 300 + kw::If)
+      else if (w == keywordWord(kw::If))
         o = arithmeticIf();
       else
         o = word(w);
@@ -131,14 +131,13 @@ class Executor {
   Outcome word(int16_t w) {
     switch (wordClass(w)) {
       case word_class::Operator: return operatorWord(wordNumber(w));
-      case word_class::Function: return functionWord(wordNumber(w));
+      case word_class::Function: return function(wordNumber(w));
       case word_class::Method:
         clearPins();
         return code(loop_code::Method);
-      case word_class::Keyword: return keywordWord(wordNumber(w));
+      case word_class::Keyword: return keyword(wordNumber(w));
       case word_class::ArgumentCount:
-        if (w >= 500) return fail(execution_message::Incompatible);
-        ex_.argumentCount = static_cast<int16_t>(w - kArgumentCountBase);
+        ex_.argumentCount = argumentCountOf(w);
         return kNext;
       default: return fail(execution_message::Incompatible);
     }
@@ -214,7 +213,7 @@ class Executor {
     if (next == op::Store && target > kScalarBase && target <= kScalarBase + kNamedScalars) {
       ex_.wordPointer = static_cast<int16_t>(at + 6);
       storeResultInto(static_cast<int16_t>(target - kScalarBase), out);
-    } else if (next == 300 + kw::If && p == 1 && at + 8 <= count_) {
+    } else if (next == keywordWord(kw::If) && p == 1 && at + 8 <= count_) {
       // IF reads stack entry 1, which is this result.
       slot(operand_slot::Top) = slot(operand_slot::Result);
       ex_.wordPointer = static_cast<int16_t>(at + 5);
@@ -409,7 +408,7 @@ class Executor {
 
   // --- functions ---
 
-  Outcome functionWord(int16_t n) {
+  Outcome function(int16_t n) {
     if (n == fn::Max || n == fn::Min) return extreme(n == fn::Max);
     if (n == fn::ElementReference) return elementReference();
     if (n < 1 || n > static_cast<int16_t>(kFunctions.size())) return fail(execution_message::Incompatible);
@@ -493,7 +492,7 @@ class Executor {
 
   // --- keywords ---
 
-  Outcome keywordWord(int16_t n) {
+  Outcome keyword(int16_t n) {
     switch (n) {
       case kw::Display:
       case kw::Edit:
@@ -660,7 +659,7 @@ int scalarStatement(Analysis& an, int16_t& k) {
   const int16_t count = an.current.wordCount;
   const bool toStore =
       count == 7 && w[5] == op::Store && w[6] > kScalarBase && w[6] <= kScalarBase + kNamedScalars;
-  const bool toIf = count == 9 && w[5] == 300 + kw::If;
+  const bool toIf = count == 9 && w[5] == keywordWord(kw::If);
   if (!(toStore || toIf) || w[0] != op::Load || w[2] != op::Load || w[4] < op::Add || w[4] > op::Divide) return 0;
   const int16_t a = w[1];
   const int16_t b = w[3];

@@ -65,10 +65,9 @@ class MethodCall {
     const int16_t word = ex_.wordPointer >= 1 && ex_.wordPointer <= an_.current.wordCount
                              ? an_.current.word(ex_.wordPointer)
                              : int16_t{0};
+    if (!isMethodWord(word)) return execution_message::Incompatible;
     const int16_t method = wordNumber(word);
-    if (wordClass(word) != word_class::Method || method < 1 || method > method_number::Count)
-      return execution_message::Incompatible;
-    const MethodEntry& entry = kMethods.at(static_cast<size_t>(method - 1));
+    const MethodEntry& entry = methodEntry(method);
     const int16_t depth = st_.stackDepth;
     if (depth < entry.arguments) return execution_message::Incompatible;
     const auto first = static_cast<int16_t>(depth - entry.arguments + 1);

@@ -36,13 +36,9 @@ struct Translation {
   int16_t scalarNumber(std::string_view name) const { return findScalar(an.wb, nameOf(name)); }
 };
 
-bool isCall(int16_t item) {
-  return (item > 100 && item < 100 + static_cast<int16_t>(kFunctions.size()) + 1) ||
-         (item > 200 && item < 200 + static_cast<int16_t>(kMethods.size()) + 1);
-}
-bool takesMarker(int16_t item) { return item == 100 + fn::Max || item == 100 + fn::Min; }
-constexpr int16_t kElementReference = 100 + fn::ElementReference;
-constexpr int16_t kArgumentMarker = kArgumentCountBase;
+constexpr int16_t kElementReference = functionWord(fn::ElementReference);
+// Stands for MAX's or MIN's argument count word until the arguments are counted.
+constexpr int16_t kArgumentMarker = argumentCountWord(0);
 
 // --- the item list ---
 
@@ -57,9 +53,9 @@ bool pushOperand(Translation& t, std::vector<int16_t>& items, std::string_view o
     if (op.size() > 8) return t.fail(translation_message::NotFunctionMethodOrMatrix, "", nameArgument(op));
     if (op.size() <= 5) {
       if (const int16_t f = findFunction(op))
-        return push(static_cast<int16_t>(100 + f)) && (!takesMarker(100 + f) || push(kArgumentMarker));
+        return push(functionWord(f)) && (!takesArgumentCount(functionWord(f)) || push(kArgumentMarker));
     }
-    if (const int16_t m = findMethod(op)) return push(static_cast<int16_t>(200 + m));
+    if (const int16_t m = findMethod(op)) return push(methodWord(m));
     if (const int16_t slot = t.matrixSlot(op)) return push(kElementReference) && push(matrixCode(slot));
     return t.fail(translation_message::NotFunctionMethodOrMatrix, "", nameArgument(op));
   }
@@ -97,7 +93,7 @@ bool buildItems(Translation& t, const DelimitedExpression& d, std::vector<int16_
 // The "(" that opens a call's arguments: after its code, and after MAX's and MIN's marker or an
 // element reference's matrix.
 size_t argumentsOpen(const std::vector<int16_t>& items, size_t call) {
-  return call + ((takesMarker(items[call]) || items[call] == kElementReference) ? 2 : 1);
+  return call + ((takesArgumentCount(items[call]) || items[call] == kElementReference) ? 2 : 1);
 }
 
 // Each call's arguments are its parenthesised operands at the top level, separated by commas;
@@ -105,7 +101,7 @@ size_t argumentsOpen(const std::vector<int16_t>& items, size_t call) {
 bool countArguments(Translation& t, std::vector<int16_t>& items) {
   for (size_t j = 0; j < items.size(); ++j) {
     const int16_t item = items[j];
-    if (!isCall(item)) continue;
+    if (!isCallWord(item)) continue;
     const size_t open = argumentsOpen(items, j);
     // An empty first argument, as in MOD(, A), would leave the call short of an operand.
     if (open + 1 < items.size() && items[open + 1] == delimiter::Comma)
@@ -122,10 +118,10 @@ bool countArguments(Translation& t, std::vector<int16_t>& items) {
       }
     }
     const auto given = static_cast<int16_t>(commas + 1);
-    const int16_t wanted = item < 200 ? functionEntry(static_cast<int16_t>(item - 100)).arguments
-                                      : methodEntry(static_cast<int16_t>(item - 200)).arguments;
+    const int16_t wanted =
+        isFunctionWord(item) ? functionEntry(wordNumber(item)).arguments : methodEntry(wordNumber(item)).arguments;
     if (wanted != kAnyArgumentCount && given != wanted) return t.fail(translation_message::ParameterList);
-    if (takesMarker(item)) items[j + 1] = static_cast<int16_t>(kArgumentMarker + given);
+    if (takesArgumentCount(item)) items[j + 1] = argumentCountWord(given);
   }
   return true;
 }
@@ -138,7 +134,7 @@ bool hasMatrixResult(const std::vector<int16_t>& items) {
   bool pendingScalar = false;
   for (size_t j = 0; j < items.size(); ++j) {
     const int16_t item = items[j];
-    if (takesMarker(item) || item == kElementReference) {
+    if (takesArgumentCount(item) || item == kElementReference) {
       pendingScalar = true;
       ++j;
     } else if (item == delimiter::Open) {
@@ -191,9 +187,9 @@ bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
     const int16_t item = items[j];
     if (codeKind(item) != 0) {
       if (!t.emit(op::Load) || !t.emit(item)) return false;
-    } else if (isCall(item)) {
+    } else if (isCallWord(item)) {
       StackEntry call{Pending::Call, item, 0, 0};
-      if (takesMarker(item)) {
+      if (takesArgumentCount(item)) {
         call.marker = items[++j];
       } else if (item == kElementReference) {
         if (!t.emit(op::Load) || !t.emit(items[++j])) return false;
@@ -302,7 +298,7 @@ bool translateIf(Translation& t, std::string_view proper) {
     if (i >= labels.size() || labels[i].empty()) return t.fail(translation_message::LabelIncorrect);
     if (!referenceLabel(t.an.labels, nameOf(labels[i]), references[i], t.error)) return false;
   }
-  if (!t.emit(static_cast<int16_t>(300 + kw::If))) return false;
+  if (!t.emit(keywordWord(kw::If))) return false;
   for (const int16_t r : references)
     if (!t.emit(r)) return false;
   return true;
@@ -322,7 +318,7 @@ bool translateNames(Translation& t, const KeywordEntry& keyword, const std::vect
     if (name.size() > 8) return t.fail(translation_message::NotPredefined, "", nameArgument(name));
     const int16_t scalar = t.scalarNumber(name);
     int16_t slot = t.matrixSlot(name);
-    auto word = static_cast<int16_t>(300 + keyword.number);
+    int16_t word = keywordWord(keyword.number);
     if (keyword.operands == KeywordOperands::MatricesOrScalars) {
       if (scalar != 0) {
         if (!t.emit(word) || !t.emit(scalarCode(scalar))) return false;
@@ -336,7 +332,7 @@ bool translateNames(Translation& t, const KeywordEntry& keyword, const std::vect
           return t.fail(translation_message::NotPredefined, "", nameArgument(name));
         slot = addMatrixSlot(t.an.wb, nameOf(name));
         if (slot == 0) return t.fail(translation_message::TableLengthExceeded, "M");
-        if (keyword.number == kw::Edit) word = static_cast<int16_t>(300 + kw::EditNew);
+        if (keyword.number == kw::Edit) word = keywordWord(kw::EditNew);
       }
     }
     if (!t.emit(word) || !t.emit(matrixCode(slot))) return false;
@@ -364,7 +360,7 @@ bool translateDefine(Translation& t, const KeywordEntry& keyword, const std::vec
     slot = addMatrixSlot(t.an.wb, nameOf(name));
     if (slot == 0) return t.fail(translation_message::TableLengthExceeded, "M");
   }
-  return t.emit(static_cast<int16_t>(300 + kw::Define)) && t.emit(matrixCode(slot)) && t.emit(rows) && t.emit(cols);
+  return t.emit(keywordWord(kw::Define)) && t.emit(matrixCode(slot)) && t.emit(rows) && t.emit(cols);
 }
 
 // keyword-statement := keyword [ ("," | "|") operand { ("," | "|") operand } ]
@@ -376,7 +372,7 @@ bool translateKeyword(Translation& t, std::string_view proper) {
   const KeywordEntry& keyword = keywordEntry(number);
   const std::vector<std::string_view> operands =
       splitOperands(wordEnd == std::string_view::npos ? std::string_view{} : proper.substr(wordEnd + 1));
-  const auto code = static_cast<int16_t>(300 + number);
+  const int16_t code = keywordWord(number);
   switch (keyword.operands) {
     case KeywordOperands::Matrices:
     case KeywordOperands::MatricesOrNew:

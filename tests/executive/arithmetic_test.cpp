@@ -41,7 +41,7 @@ class Arithmetic : public test::ExecutorFixture {
     int16_t k = 1;
     run({kKeywordZ, z, 0, 5}, k);  // DEFINE Z, 0, 5: in memory without values
   }
-  static constexpr int16_t kKeywordZ = 300 + kw::Define;
+  static constexpr int16_t kKeywordZ = keywordWord(kw::Define);
 
   void check(const Case& c) {
     SCOPED_TRACE(c.postfix);
