@@ -15,6 +15,7 @@
 #include "executive/pool_scalars.h"
 #include "executive/row_listing.h"
 #include "format/formatter.h"
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "workbench/workbench.h"
@@ -320,9 +321,10 @@ class Executor {
       std::copy(a.values, a.values + a.size, out.values);
       return;
     }
-    for (int32_t j = 0; j < a.cols; ++j)
-      for (int32_t i = 0; i < a.rows; ++i)
-        out.values[static_cast<ptrdiff_t>(i) * a.cols + j] = a.values[static_cast<ptrdiff_t>(j) * a.rows + i];
+    const ColumnMajor from(a.values, a.rows, a.cols);
+    const ColumnMajor to(out.values, a.cols, a.rows);
+    for (int32_t j = 1; j <= a.cols; ++j)
+      for (int32_t i = 1; i <= a.rows; ++i) to(j, i) = from(i, j);
     DirectoryRecord& r = wb_.store.directory.record(slot(operand_slot::Result).operandSlot);
     std::swap(r.rows, r.cols);
   }
@@ -484,7 +486,7 @@ class Executor {
     int32_t row = 0, column = 0;
     if (!index(m + 1, r.rows, row) || !index(m + 2, r.cols, column)) return fail(execution_message::MatrixReference);
     Result out;
-    out.setReal(wb_.store.pool.ptr(d.operandPoolIndex)[static_cast<ptrdiff_t>(column - 1) * r.rows + (row - 1)]);
+    out.setReal(ColumnMajor(wb_.store.pool.ptr(d.operandPoolIndex), r.rows, r.cols)(row, column));
     putScalarResult(an_, static_cast<int16_t>(m), out);
     st_.stackDepth = static_cast<int16_t>(m);
     return kNext;

@@ -10,6 +10,7 @@
 #include "executive/messages.h"
 #include "executive/operand_stack.h"
 #include "executive/pool_scalars.h"
+#include "store/column_major.h"
 #include "store/matrix_file.h"
 #include "workbench/workbench.h"
 
@@ -209,9 +210,8 @@ bool withinOrder(Analysis& an, int16_t slot, const IndexList& rows, const IndexL
 // Phase II: destination (i1, j1) := source (i2, j2) for the pairs of the left and right lists
 // taken in step, the columns from their beginnings for every row. Non-zero: the error, with its
 // code in the name argument.
-int copyPairs(Analysis& an, double* to, int16_t toRows, int16_t toCols, const double* from, int16_t fromRows,
-              const IndexList& leftRows, const IndexList& leftCols, const IndexList& rightRows,
-              const IndexList& rightCols) {
+int copyPairs(Analysis& an, ColumnMajor<double> to, ColumnMajor<const double> from, const IndexList& leftRows,
+              const IndexList& leftCols, const IndexList& rightRows, const IndexList& rightCols) {
   auto invalid = [&](std::string_view code) {
     setNameArgument(an.wb, code);
     return execution_message::InvalidIndex;
@@ -220,13 +220,13 @@ int copyPairs(Analysis& an, double* to, int16_t toRows, int16_t toCols, const do
   int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0;
   while (i1s.next(i1)) {
     if (!i2s.next(i2)) return invalid("RBS");
-    if (i1 < 1 || i1 > toRows) return invalid("RAS");
+    if (i1 < 1 || i1 > to.rows()) return invalid("RAS");
     j1s.restart();
     j2s.restart();
     while (j1s.next(j1)) {
       if (!j2s.next(j2)) return invalid("CBS");
-      if (j1 < 1 || j1 > toCols) return invalid("CAS");
-      to[static_cast<ptrdiff_t>(j1 - 1) * toRows + (i1 - 1)] = from[static_cast<ptrdiff_t>(j2 - 1) * fromRows + (i2 - 1)];
+      if (j1 < 1 || j1 > to.cols()) return invalid("CAS");
+      to(i1, j1) = from(i2, j2);
     }
   }
   return 0;
@@ -297,7 +297,8 @@ int execute(Analysis& an, int16_t destinationCode, int16_t firstRecord) {
   if (r.fileState < 0) r.fileState = file_state::FileOutdated;
   double* to = wb.store.pool.ptr(r.poolIndex);
   const double* values = sameMatrix ? snapshot.data() : wb.store.pool.ptr(slots[operand_slot::Top].operandPoolIndex);
-  const int error = copyPairs(an, to, r.rows, r.cols, values, from.rows, leftRows, leftCols, rightRows, rightCols);
+  const int error = copyPairs(an, ColumnMajor(to, r.rows, r.cols), ColumnMajor(values, from.rows, from.cols), leftRows,
+                              leftCols, rightRows, rightCols);
   const MatrixStatus s = matrixStatus(to, r.rows, r.cols);
   r.usedTerms = s.nonzeroCount;
   r.form = s.form;

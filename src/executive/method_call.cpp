@@ -113,7 +113,8 @@ class MethodCall {
     st_.stackDepth = first;
 
     if (!saveOperands()) return execution_message::Allocation;
-    createResult(first, plan, resultPosition);
+    // The result in place of the first operand's stack entry.
+    placeMatrixResult(an_, first, plan.resultRows, plan.resultCols, resultPosition);
 
     MethodArguments args;
     args.method = method;
@@ -219,27 +220,6 @@ class MethodCall {
   double scalarValue(const OperandDescriptor& d) const {
     if (d.operandType == operand_type::Real) return readPoolReal(wb_.store.pool, d.operandPoolIndex);
     return static_cast<double>(readPoolInteger(wb_.store.pool, d.operandPoolIndex));
-  }
-
-  // The result as scratch matrix 100 + p on the values at position, pinned, in place of the
-  // first operand's stack entry.
-  void createResult(int16_t p, const MethodPlan& plan, int32_t position) {
-    const auto slot = static_cast<int16_t>(kUserSlots + p);
-    MatrixSlot& m = wb_.store.directory.slot(slot);
-    m.name = scratchName(slot);
-    DirectoryRecord& r = m.record;
-    r.rows = plan.resultRows;
-    r.cols = plan.resultCols;
-    r.dateStamp = st_.dateStamp;
-    r.timeStamp = st_.timeStamp;
-    r.size = static_cast<int32_t>(plan.resultRows) * plan.resultCols;
-    r.poolIndex = position;
-    r.pinned = 1;
-    r.usedTerms = 0;
-    r.form = 0;
-    if (r.fileState < 0) r.fileState = file_state::FileOutdated;
-    ex_.operands[operand_slot::Result] = {position, operand_kind::Matrix, operand_type::Real, slot};
-    ex_.operandStack.at(static_cast<size_t>(p - 1)) = matrixCode(slot);
   }
 
   // The result's nonzero count and form, so that it is whole when it is written out and loaded

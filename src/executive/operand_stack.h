@@ -93,6 +93,10 @@ OperandShape operandShape(const Analysis& an, const OperandDescriptor& d);
 // What the arithmetic reads of a resolved operand.
 Operand operandView(Analysis& an, const OperandDescriptor& d, const OperandShape& shape);
 
+// The temporaries of stack position p: ScalarTable entry 100 + p and scratch slot 100 + p.
+inline constexpr int16_t scalarTemporary(int p) { return static_cast<int16_t>(kNamedScalars + p); }
+inline constexpr int16_t scratchSlot(int p) { return static_cast<int16_t>(kUserSlots + p); }
+
 // Result modes: the result's kind, type and shape from slot 1 (single), from slots 2 and 1
 // (pair), or as pair with a matrix product's rows of slot 2 by columns of slot 1 (product).
 enum class ResultMode { Single, Pair, Product };
@@ -103,6 +107,11 @@ enum class ResultMode { Single, Pair, Product };
 // scratch slot's record is then left as it was.
 bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& top, const OperandShape& below);
 
+// Scratch slot 100 + p as the result at stack position p in slot 3: rows x cols values at
+// `position` (already allocated), pinned, with its code on the stack at p. Its nonzero count and
+// form are finishResult's.
+void placeMatrixResult(Analysis& an, int16_t p, int16_t rows, int16_t cols, int32_t position);
+
 // A scalar temporary of the given type at stack position p in slot 3 (MAX, MIN, element reference).
 void createScalarResult(Analysis& an, int16_t p, int16_t type);
 
@@ -110,7 +119,7 @@ void createScalarResult(Analysis& an, int16_t p, int16_t type);
 // (createScalarResult and finishResult together).
 inline void putScalarResult(Analysis& an, int16_t p, const Result& r) {
   Workbench& wb = an.wb;
-  const int16_t entry = static_cast<int16_t>(kNamedScalars + p);
+  const int16_t entry = scalarTemporary(p);
   const int32_t position = scalarPosition(wb.store.state.baseB, entry);
   wb.scalars.typeOf(entry) = r.type;
   wb.executive.operands[operand_slot::Result] = {position, operand_kind::Scalar, r.type, entry};
