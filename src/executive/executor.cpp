@@ -1,6 +1,7 @@
 #include "executive/executor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -38,6 +39,19 @@ Outcome code(int c) { return {c, 0}; }
 constexpr int kReported = -1;
 
 std::string_view untilPercent(const std::string& line) { return std::string_view(line).substr(0, line.find('%')); }
+
+// Which of an arithmetic IF's three labels its condition takes: 0 the first (negative), 1 the
+// second (zero), 2 the third (positive); -1 for NaN, which has no sign (execution error 5).
+int ifBranch(double condition) {
+  if (std::isnan(condition)) return -1;
+  return condition < 0.0 ? 0 : (condition == 0.0 ? 1 : 2);
+}
+
+// Named scalar variable `index` := v, its type with it.
+void storeVariable(Workbench& wb, int16_t index, const Scalar& v) {
+  writePoolScalar(wb.store.pool, scalarPosition(wb.store.state.baseB, index), v);
+  wb.scalars.typeOf(index) = v.type;
+}
 
 class Executor {
  public:
@@ -198,7 +212,7 @@ class Executor {
     Operand l, r;
     if (!resolveScalar(an_, b, slot(operand_slot::Top), r) || !resolveScalar(an_, a, slot(operand_slot::Below), l))
       return load();
-    Result out;
+    Scalar out;
     const bool ok = scalarOperation(op, l, r, out);
 
     // a's entry at `depth` receives the result's code below.
@@ -218,13 +232,10 @@ class Executor {
       // IF reads stack entry 1, which is this result.
       slot(operand_slot::Top) = slot(operand_slot::Result);
       ex_.wordPointer = static_cast<int16_t>(at + 5);
-      const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
-      if (std::isnan(value)) return fail(execution_message::IfCondition);
-      const int16_t negative = words_[at + 5];
-      const int16_t zero = words_[at + 6];
-      const int16_t positive = words_[at + 7];
+      const int branch = ifBranch(out.asReal());
+      if (branch < 0) return fail(execution_message::IfCondition);
       ex_.wordPointer = static_cast<int16_t>(at + 8);
-      k_ = value < 0.0 ? negative : (value == 0.0 ? zero : positive);
+      k_ = words_[at + 5 + branch];
       return code(loop_code::Jump);
     }
     return kNext;
@@ -233,15 +244,10 @@ class Executor {
   // The scalar temporary just made (slot 3, holding `value`) stored into variable `index`, as a
   // store resolving it into slot 1 would. The value is written from the register, not read back
   // from the element just written.
-  void storeResultInto(int16_t index, const Result& value) {
-    const int16_t entry = static_cast<int16_t>(kNamedScalars + st_.stackDepth);
+  void storeResultInto(int16_t index, const Scalar& value) {
+    const int16_t entry = scalarTemporary(st_.stackDepth);
     slot(operand_slot::Top) = {scalarPosition(st_.baseB, entry), operand_kind::Scalar, value.type, entry};
-    const int32_t position = scalarPosition(st_.baseB, index);
-    if (value.type == operand_type::Real)
-      writePoolReal(wb_.store.pool, position, value.real);
-    else
-      writePoolInteger(wb_.store.pool, position, value.integer);
-    wb_.scalars.typeOf(index) = value.type;
+    storeVariable(wb_, index, value);
   }
 
   Outcome twoOperands(int16_t op) {
@@ -271,20 +277,15 @@ class Executor {
 
   // Both operands scalars: no shapes, no storage, no pins.
   Outcome twoScalars(int16_t op) {
-    Result out;
-    return twoScalars(op, out);
-  }
-  Outcome twoScalars(int16_t op, Result& out) {
     Operand r, l;
     if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), r) ||
         !resolveScalar(an_, stackEntry(st_.stackDepth - 1), slot(operand_slot::Below), l))
       return fail(execution_message::Allocation);
     const int16_t p = static_cast<int16_t>(st_.stackDepth - 1);
-    if (!scalarOperation(op, l, r, out)) {
-      putScalarResult(an_, p, out);
-      return fail(execution_message::Incompatible);
-    }
+    Scalar out;
+    const bool ok = scalarOperation(op, l, r, out);
     putScalarResult(an_, p, out);
+    if (!ok) return fail(execution_message::Incompatible);
     st_.stackDepth = p;
     return kNext;
   }
@@ -356,12 +357,7 @@ class Executor {
     if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), v))
       return fail(execution_message::Allocation);
     if (index < 1 || index > kNamedScalars) return fail(execution_message::Incompatible);
-    const int32_t position = scalarPosition(st_.baseB, index);
-    if (v.type == operand_type::Real)
-      writePoolReal(wb_.store.pool, position, v.real);
-    else
-      writePoolInteger(wb_.store.pool, position, v.integer);
-    wb_.scalars.typeOf(index) = v.type;
+    storeVariable(wb_, index, v);
     return kNext;
   }
 
@@ -626,11 +622,10 @@ class Executor {
       if (r.rows != 1 || r.cols != 1) return fail(execution_message::IfCondition);
       value = *wb_.store.pool.ptr(d.operandPoolIndex);
     }
-    if (std::isnan(value)) return fail(execution_message::IfCondition);
-    const int16_t negative = operandWord();
-    const int16_t zero = operandWord();
-    const int16_t positive = operandWord();
-    k_ = value < 0.0 ? negative : (value == 0.0 ? zero : positive);
+    const int branch = ifBranch(value);
+    if (branch < 0) return fail(execution_message::IfCondition);
+    const std::array<int16_t, 3> labels{operandWord(), operandWord(), operandWord()};  // read in their order
+    k_ = labels[static_cast<size_t>(branch)];
     return code(loop_code::Jump);
   }
 
@@ -667,45 +662,32 @@ int scalarStatement(Analysis& an, int16_t& k) {
   const int16_t b = w[3];
   const int16_t operation = w[4];
   const int16_t target = w[6];  // the variable's code, or IF's label for a negative value
-  const int16_t zero = toIf ? w[7] : int16_t{0};
-  const int16_t positive = toIf ? w[8] : int16_t{0};
 
   OperandDescriptor left, right;
-  Operand l, r;
+  Scalar l, r;
   if (!readScalar(an, a, left, l) || !readScalar(an, b, right, r)) return 0;
-  Result out;
-  if (!scalarArithmetic(operation, l, r, out)) return 0;
-  const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
-  if (toIf && std::isnan(value)) return 0;
-  constexpr int16_t entry = kNamedScalars + 1;  // the temporary at stack position 1
+  Scalar out;
+  if (!scalarOperation(operation, l, r, out)) return 0;
+  const int branch = toIf ? ifBranch(out.asReal()) : 0;
+  if (branch < 0) return 0;
+  constexpr int16_t entry = scalarTemporary(1);  // the temporary at stack position 1
   const int32_t temporary = scalarPosition(st.baseB, entry);
   const auto index = static_cast<int16_t>(target - kScalarBase);
   const int32_t stored = toStore ? scalarPosition(st.baseB, index) : temporary;
   if (temporary < 1 || temporary > kPoolSize || stored < 1 || stored > kPoolSize) return 0;
 
   st.stackDepth = 1;
-  ex.operandStack[0] = scalarCode(entry);
   ex.operandStack[1] = b;
-  const OperandDescriptor result{temporary, operand_kind::Scalar, out.type, entry};
-  ex.operands[operand_slot::Top] = result;
+  putScalarResult(an, 1, out);
+  ex.operands[operand_slot::Top] = ex.operands[operand_slot::Result];
   ex.operands[operand_slot::Below] = left;
-  ex.operands[operand_slot::Result] = result;
-  wb.scalars.type[entry - 1] = out.type;
-  const auto put = [&wb, &out](int32_t position) {
-    if (out.type == operand_type::Real)
-      writePoolReal(wb.store.pool, position, out.real);
-    else
-      writePoolInteger(wb.store.pool, position, out.integer);
-  };
-  put(temporary);
   if (toStore) {
-    put(stored);
-    wb.scalars.type[static_cast<size_t>(index - 1)] = out.type;
+    storeVariable(wb, index, out);
     ex.wordPointer = 8;  // past the store's operand, as the word loop leaves it
     return loop_code::InstructionEnded;
   }
   ex.wordPointer = 9;  // on IF's last label
-  k = value < 0.0 ? target : (value == 0.0 ? zero : positive);
+  k = w[6 + branch];
   return loop_code::Jump;
 }
 

@@ -174,11 +174,10 @@ class Decoder {
     if (k < 1 || k > wb.store.state.scalarCount || k > kNamedScalars) return fail(execution_message::InvalidVector);
     const int32_t position = scalarPosition(wb.store.state.baseB, k);
     const int16_t type = wb.scalars.typeOf(k);
-    double v = 0.0;
-    if (type == operand_type::Real)
-      v = std::trunc(readPoolReal(wb.store.pool, position));
-    else if (type == operand_type::Integer)
-      v = readPoolInteger(wb.store.pool, position);
+    Scalar value;  // a variable never stored is 0
+    if (type == operand_type::Real || type == operand_type::Integer)
+      readPoolScalar(wb.store.pool, position, type, value);
+    const double v = value.type == operand_type::Real ? std::trunc(value.real) : value.integer;
     const bool inRange = step ? (std::fabs(v) >= 1.0) : (v >= 1.0 && v <= order);
     if (!inRange) {
       wb.problem.nameArgument = wb.scalars.name(k);

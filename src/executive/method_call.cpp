@@ -218,8 +218,9 @@ class MethodCall {
 
   // EVEC's eigenvalue, converted by the scalar variable's type.
   double scalarValue(const OperandDescriptor& d) const {
-    if (d.operandType == operand_type::Real) return readPoolReal(wb_.store.pool, d.operandPoolIndex);
-    return static_cast<double>(readPoolInteger(wb_.store.pool, d.operandPoolIndex));
+    Scalar v;
+    readPoolScalar(wb_.store.pool, d.operandPoolIndex, d.operandType, v);
+    return v.asReal();
   }
 
   // The result's nonzero count and form, so that it is whole when it is written out and loaded

@@ -81,12 +81,8 @@ Operand operandView(Analysis& an, const OperandDescriptor& d, const OperandShape
     o.values = pool.ptr(d.operandPoolIndex);
     return o;
   }
-  o.type = d.operandType;
   o.rows = o.cols = o.size = 1;
-  if (o.type == operand_type::Real)
-    o.real = readPoolReal(pool, d.operandPoolIndex);
-  else
-    o.integer = readPoolInteger(pool, d.operandPoolIndex);
+  readPoolScalar(pool, d.operandPoolIndex, d.operandType, o);
   return o;
 }
 
@@ -172,10 +168,7 @@ void finishResult(Analysis& an, const Result& res) {
   }
   d.operandType = res.type;
   wb.scalars.typeOf(d.operandSlot) = res.type;
-  if (res.type == operand_type::Real)
-    writePoolReal(wb.store.pool, d.operandPoolIndex, res.real);
-  else
-    writePoolInteger(wb.store.pool, d.operandPoolIndex, res.integer);
+  writePoolScalar(wb.store.pool, d.operandPoolIndex, res);
 }
 
 void unpinOperands(Analysis& an) {

@@ -29,7 +29,7 @@ inline bool isMatrixCode(int16_t code) { return code > kMatrixBase && code < kMa
 
 // Constant or scalar `code` into its descriptor and value, writing nothing: false for any other
 // code, for a variable never stored, and for a position outside the pool.
-inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Operand& v) {
+inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Scalar& v) {
   const Workbench& wb = an.wb;
   int16_t type = 0;
   // Range tests rather than code / 1000: this runs for every scalar operand of a loop.
@@ -47,11 +47,7 @@ inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, O
   }
   if (d.operandPoolIndex < 1 || d.operandPoolIndex > kPoolSize) return false;
   d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
-  v.type = d.operandType;
-  if (v.type == operand_type::Real)
-    v.real = readPoolReal(wb.store.pool, d.operandPoolIndex);
-  else
-    v.integer = readPoolInteger(wb.store.pool, d.operandPoolIndex);
+  readPoolScalar(wb.store.pool, d.operandPoolIndex, d.operandType, v);
   return true;
 }
 
@@ -117,17 +113,14 @@ void createScalarResult(Analysis& an, int16_t p, int16_t type);
 
 // A scalar temporary at stack position p in slot 3 holding the value and type of r, in one step
 // (createScalarResult and finishResult together).
-inline void putScalarResult(Analysis& an, int16_t p, const Result& r) {
+inline void putScalarResult(Analysis& an, int16_t p, const Scalar& r) {
   Workbench& wb = an.wb;
   const int16_t entry = scalarTemporary(p);
   const int32_t position = scalarPosition(wb.store.state.baseB, entry);
   wb.scalars.typeOf(entry) = r.type;
   wb.executive.operands[operand_slot::Result] = {position, operand_kind::Scalar, r.type, entry};
   wb.executive.operandStack.at(static_cast<size_t>(p - 1)) = scalarCode(entry);
-  if (r.type == operand_type::Real)
-    writePoolReal(wb.store.pool, position, r.real);
-  else
-    writePoolInteger(wb.store.pool, position, r.integer);
+  writePoolScalar(wb.store.pool, position, r);
 }
 
 // The result slot's target for the arithmetic.
