@@ -86,7 +86,7 @@ void executorLoop(benchmark::State& state) {
   const std::array<Instruction, 3> program{
       instruction({op::Load, i, op::Load, constantCode(1), op::Add, op::Store, i}),
       instruction({op::Load, s, op::Load, constantCode(2), op::Add, op::Store, s}),
-      instruction({op::Load, i, op::Load, constantCode(3), op::Subtract, 300 + kw::If, 1, 4, 4}),
+      instruction({op::Load, i, op::Load, constantCode(3), op::Subtract, keywordWord(kw::If), 1, 4, 4}),
   };
   for (auto _ : state) {
     writePoolInteger(pool, scalarPosition(st.baseB, 1), 0);

@@ -39,15 +39,17 @@ void matrixProduct(const Operand& l, const Operand& r, Result& out) {
 
 }  // namespace
 
-bool scalarPower(const Operand& l, const Operand& r, Result& out) {
-  if (l.isInteger() && r.isInteger()) {
+bool scalarPower(const Scalar& l, const Scalar& r, Scalar& out) {
+  const bool integerBase = l.type == operand_type::Integer;
+  const bool integerExponent = r.type == operand_type::Integer;
+  if (integerBase && integerExponent) {
     int32_t v = 0;
     if (!integerPower(l.integer, r.integer, v)) return false;
     out.setInteger(v);
     return true;
   }
   double v = 0.0;
-  const bool ok = r.isInteger() ? realIntegerPower(l.real, r.integer, v) : realRealPower(l.asReal(), r.real, v);
+  const bool ok = integerExponent ? realIntegerPower(l.real, r.integer, v) : realRealPower(l.asReal(), r.real, v);
   if (ok) out.setReal(v);
   return ok;
 }

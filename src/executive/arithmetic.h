@@ -7,41 +7,32 @@
 #include <cstdint>
 
 #include "executive/instruction_set.h"
+#include "executive/scalar.h"
 #include "workbench/executive_state.h"
 
 namespace zv {
 
-// A resolved operand as the arithmetic reads it.
-struct Operand {
-  bool matrix = false;
-  int16_t type = operand_type::Integer;  // a matrix is always real
-  int32_t integer = 0;                   // scalar of type Integer
-  double real = 0.0;                     // scalar of type Real
-  const double* values = nullptr;        // matrix: size values, column by column
+// A resolved operand as the arithmetic reads it: a scalar (its type and value), or a matrix.
+struct Operand : Scalar {
+  bool matrix = false;             // a matrix is always real
+  const double* values = nullptr;  // matrix: size values, column by column
   int32_t rows = 0;
   int32_t cols = 0;
   int32_t size = 0;
 
   bool isInteger() const { return !matrix && type == operand_type::Integer; }
-  double asReal() const { return type == operand_type::Integer ? static_cast<double>(integer) : real; }
   // Element i (from 0) of a matrix, or the scalar for every i.
   double element(int32_t i) const { return matrix ? values[i] : asReal(); }
 };
 
 // Where a result goes: a scalar (its type and value are set here) or a matrix whose `size`
 // values the caller has allocated with the result's shape.
-struct Result {
+struct Result : Scalar {
   bool matrix = false;
-  int16_t type = operand_type::Integer;
-  int32_t integer = 0;
-  double real = 0.0;
   double* values = nullptr;
   int32_t rows = 0;
   int32_t cols = 0;
   int32_t size = 0;
-
-  void setInteger(int32_t v) { type = operand_type::Integer, integer = v; }
-  void setReal(double v) { type = operand_type::Real, real = v; }
 };
 
 // op::Add .. op::Power on the left operand l and the right operand r. False: the operation is
@@ -50,10 +41,13 @@ struct Result {
 bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out);
 
 // op::Power on two scalars.
-bool scalarPower(const Operand& l, const Operand& r, Result& out);
-// op::Add .. op::Divide on two scalars (false for any other op): scalarOperation without the
-// power, whose call would keep the operands in memory on the executor's fastest path.
-inline bool scalarArithmetic(int16_t op, const Operand& l, const Operand& r, Result& out) {
+bool scalarPower(const Scalar& l, const Scalar& r, Scalar& out);
+
+// op::Add .. op::Power on two typed scalars: integers give an integer, any real a real. False:
+// the operation is refused (execution error 2): an integer result beyond 32 bits, a division by
+// zero, a power without a value, any other op. Inline for the executor's paths through scalar
+// loops; only the power is called out of line.
+inline bool scalarOperation(int16_t op, const Scalar& l, const Scalar& r, Scalar& out) {
   if (l.type == operand_type::Integer && r.type == operand_type::Integer) {
     const int64_t x = l.integer, y = r.integer;
     int64_t v = 0;
@@ -65,6 +59,7 @@ inline bool scalarArithmetic(int16_t op, const Operand& l, const Operand& r, Res
         if (y == 0) return false;
         v = x / y;  // in 64 bits: -2147483648 / -1 does not trap
         break;
+      case op::Power: return scalarPower(l, r, out);
       default: return false;
     }
     // Beyond 32 bits is refused.
@@ -81,14 +76,9 @@ inline bool scalarArithmetic(int16_t op, const Operand& l, const Operand& r, Res
       if (b == 0.0) return false;
       out.setReal(a / b);
       return true;
+    case op::Power: return scalarPower(l, r, out);
     default: return false;
   }
-}
-// op::Add .. op::Power on two scalars; binaryOperation's scalar case, inline for the executor's
-// path through scalar loops.
-inline bool scalarOperation(int16_t op, const Operand& l, const Operand& r, Result& out) {
-  if (op == op::Power) return scalarPower(l, r, out);
-  return scalarArithmetic(op, l, r, out);
 }
 
 // The one-operand minus.

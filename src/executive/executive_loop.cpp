@@ -7,6 +7,7 @@
 #include <string>
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "screen/text_tools.h"
 #include "store/matrix_directory.h"
 #include "workbench/workbench.h"
@@ -15,7 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kIllegalInstructionMessage = 22;
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
 
@@ -147,7 +147,8 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
       case loop_code::Jump:
         if (demand) {
           // No instructions are stored: a jump ends the Analysis, one to an unknown label says so.
-          if (k < 1) an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
+          if (k < 1)
+            an.io.reportTranslationError(translation_message::IllegalInstruction, an.current.firstLine, 0, "", "");
           return After::EndAnalysis;
         }
         return After::Jumped;
@@ -177,7 +178,7 @@ After runInstruction(Analysis& an, AnalysisSteps& steps, int16_t& k) {
 }
 
 bool isPause(const Instruction& ins) {
-  return ins.wordCount >= 1 && ins.word(1) == word_class::Keyword * 100 + kw::Pause;
+  return ins.wordCount >= 1 && ins.word(1) == keywordWord(kw::Pause);
 }
 
 // How a RUN or STEP came to its end.
@@ -197,7 +198,7 @@ RunEnd runStoredInstructions(Analysis& an, AnalysisSteps& steps) {
   for (;;) {
     if (after != After::Jumped) ++k;
     if (k < 1) {
-      an.io.reportTranslationError(kIllegalInstructionMessage, an.current.firstLine, 0, "", "");
+      an.io.reportTranslationError(translation_message::IllegalInstruction, an.current.firstLine, 0, "", "");
       return ended(false);
     }
     // Past the last instruction the program has ended; a jump there the instruction file refuses.

@@ -1,6 +1,7 @@
 #include "executive/executor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,10 +11,12 @@
 #include "executive/instruction_set.h"
 #include "executive/intrinsics.h"
 #include "executive/merge_partition.h"
+#include "executive/messages.h"
 #include "executive/operand_stack.h"
 #include "executive/pool_scalars.h"
 #include "executive/row_listing.h"
 #include "format/formatter.h"
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "workbench/workbench.h"
@@ -21,16 +24,6 @@
 namespace zv {
 
 namespace {
-
-// Execution errors raised by the executor.
-namespace exec_error {
-constexpr int Allocation = 1;
-constexpr int Incompatible = 2;
-constexpr int StackExceeded = 3;
-constexpr int MatrixReference = 4;
-constexpr int IfCondition = 5;
-constexpr int MatrixDivisor = 9;
-}  // namespace exec_error
 
 constexpr int16_t kStepHelpTopic = 13;
 
@@ -46,6 +39,19 @@ Outcome code(int c) { return {c, 0}; }
 constexpr int kReported = -1;
 
 std::string_view untilPercent(const std::string& line) { return std::string_view(line).substr(0, line.find('%')); }
+
+// Which of an arithmetic IF's three labels its condition takes: 0 the first (negative), 1 the
+// second (zero), 2 the third (positive); -1 for NaN, which has no sign (execution error 5).
+int ifBranch(double condition) {
+  if (std::isnan(condition)) return -1;
+  return condition < 0.0 ? 0 : (condition == 0.0 ? 1 : 2);
+}
+
+// Named scalar variable `index` := v, its type with it.
+void storeVariable(Workbench& wb, int16_t index, const Scalar& v) {
+  writePoolScalar(wb.store.pool, scalarPosition(wb.store.state.baseB, index), v);
+  wb.scalars.typeOf(index) = v.type;
+}
 
 class Executor {
  public:
@@ -76,7 +82,7 @@ class Executor {
         o = twoScalars(w);
       else if (w == op::Store)
         o = store();
-      else if (w == 300 + kw::If)
+      else if (w == keywordWord(kw::If))
         o = arithmeticIf();
       else
         o = word(w);
@@ -140,16 +146,15 @@ class Executor {
   Outcome word(int16_t w) {
     switch (wordClass(w)) {
       case word_class::Operator: return operatorWord(wordNumber(w));
-      case word_class::Function: return functionWord(wordNumber(w));
+      case word_class::Function: return function(wordNumber(w));
       case word_class::Method:
         clearPins();
         return code(loop_code::Method);
-      case word_class::Keyword: return keywordWord(wordNumber(w));
+      case word_class::Keyword: return keyword(wordNumber(w));
       case word_class::ArgumentCount:
-        if (w >= 500) return fail(exec_error::Incompatible);
-        ex_.argumentCount = static_cast<int16_t>(w - kArgumentCountBase);
+        ex_.argumentCount = argumentCountOf(w);
         return kNext;
-      default: return fail(exec_error::Incompatible);
+      default: return fail(execution_message::Incompatible);
     }
   }
 
@@ -167,21 +172,22 @@ class Executor {
       case op::Transpose: return oneOperand(n);
       case op::Store: return store();
       case op::MergePartition: {
-        if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
+        if (st_.stackDepth < 1) return fail(execution_message::Incompatible);
         const int16_t destination = operandWord();
         const int16_t record = operandWord();
-        if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand)) return fail(exec_error::Allocation);
+        if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand))
+          return fail(execution_message::Allocation);
         const bool ok = executeMergePartition(an_, destination, record);
         unpinOperands(an_);
         return ok ? kNext : fail(kReported);
       }
-      default: return fail(exec_error::Incompatible);
+      default: return fail(execution_message::Incompatible);
     }
   }
 
   Outcome load() {
     const int16_t operand = operandWord();
-    if (st_.stackDepth >= kOperandStackLimit) return fail(exec_error::StackExceeded);
+    if (st_.stackDepth >= kOperandStackLimit) return fail(execution_message::StackExceeded);
     if (isMatrixCode(operand)) clearPins();
     ex_.operandStack.at(static_cast<size_t>(st_.stackDepth)) = operand;
     ++st_.stackDepth;
@@ -206,7 +212,7 @@ class Executor {
     Operand l, r;
     if (!resolveScalar(an_, b, slot(operand_slot::Top), r) || !resolveScalar(an_, a, slot(operand_slot::Below), l))
       return load();
-    Result out;
+    Scalar out;
     const bool ok = scalarOperation(op, l, r, out);
 
     // a's entry at `depth` receives the result's code below.
@@ -216,23 +222,20 @@ class Executor {
     ex_.wordPointer = static_cast<int16_t>(at + 4);
     if (!ok) {
       st_.stackDepth = static_cast<int16_t>(depth + 2);
-      return fail(exec_error::Incompatible);
+      return fail(execution_message::Incompatible);
     }
     st_.stackDepth = p;
     if (next == op::Store && target > kScalarBase && target <= kScalarBase + kNamedScalars) {
       ex_.wordPointer = static_cast<int16_t>(at + 6);
       storeResultInto(static_cast<int16_t>(target - kScalarBase), out);
-    } else if (next == 300 + kw::If && p == 1 && at + 8 <= count_) {
+    } else if (next == keywordWord(kw::If) && p == 1 && at + 8 <= count_) {
       // IF reads stack entry 1, which is this result.
       slot(operand_slot::Top) = slot(operand_slot::Result);
       ex_.wordPointer = static_cast<int16_t>(at + 5);
-      const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
-      if (std::isnan(value)) return fail(exec_error::IfCondition);
-      const int16_t negative = words_[at + 5];
-      const int16_t zero = words_[at + 6];
-      const int16_t positive = words_[at + 7];
+      const int branch = ifBranch(out.asReal());
+      if (branch < 0) return fail(execution_message::IfCondition);
       ex_.wordPointer = static_cast<int16_t>(at + 8);
-      k_ = value < 0.0 ? negative : (value == 0.0 ? zero : positive);
+      k_ = words_[at + 5 + branch];
       return code(loop_code::Jump);
     }
     return kNext;
@@ -241,67 +244,59 @@ class Executor {
   // The scalar temporary just made (slot 3, holding `value`) stored into variable `index`, as a
   // store resolving it into slot 1 would. The value is written from the register, not read back
   // from the element just written.
-  void storeResultInto(int16_t index, const Result& value) {
-    const int16_t entry = static_cast<int16_t>(kNamedScalars + st_.stackDepth);
+  void storeResultInto(int16_t index, const Scalar& value) {
+    const int16_t entry = scalarTemporary(st_.stackDepth);
     slot(operand_slot::Top) = {scalarPosition(st_.baseB, entry), operand_kind::Scalar, value.type, entry};
-    const int32_t position = scalarPosition(st_.baseB, index);
-    if (value.type == operand_type::Real)
-      writePoolReal(wb_.store.pool, position, value.real);
-    else
-      writePoolInteger(wb_.store.pool, position, value.integer);
-    wb_.scalars.typeOf(index) = value.type;
+    storeVariable(wb_, index, value);
   }
 
   Outcome twoOperands(int16_t op) {
-    if (st_.stackDepth < 2) return fail(exec_error::Incompatible);
+    if (st_.stackDepth < 2) return fail(execution_message::Incompatible);
     if (!isMatrixCode(stackEntry(st_.stackDepth)) && !isMatrixCode(stackEntry(st_.stackDepth - 1)))
       return twoScalars(op);
     if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand) ||
         !resolveEntry(st_.stackDepth - 1, operand_slot::Below, ResolveMode::Operand))
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     if (op == op::Divide && slot(operand_slot::Top).operandKind == operand_kind::Matrix)
-      return fail(exec_error::MatrixDivisor);
+      return fail(execution_message::MatrixDivisor);
     const OperandShape top = operandShape(an_, slot(operand_slot::Top));
     const OperandShape below = operandShape(an_, slot(operand_slot::Below));
     const ResultMode mode = op == op::Multiply ? ResultMode::Product : ResultMode::Pair;
     if (!createResult(an_, mode, static_cast<int16_t>(st_.stackDepth - 1), top, below))
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     const Operand r = operandView(an_, slot(operand_slot::Top), top);
     const Operand l = operandView(an_, slot(operand_slot::Below), below);
     Result out = resultView(an_);
     const bool ok = binaryOperation(op, l, r, out);
     finishResult(an_, out);
     unpinOperands(an_);
-    if (!ok) return fail(exec_error::Incompatible);
+    if (!ok) return fail(execution_message::Incompatible);
     --st_.stackDepth;
     return kNext;
   }
 
   // Both operands scalars: no shapes, no storage, no pins.
   Outcome twoScalars(int16_t op) {
-    Result out;
-    return twoScalars(op, out);
-  }
-  Outcome twoScalars(int16_t op, Result& out) {
     Operand r, l;
     if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), r) ||
         !resolveScalar(an_, stackEntry(st_.stackDepth - 1), slot(operand_slot::Below), l))
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     const int16_t p = static_cast<int16_t>(st_.stackDepth - 1);
-    if (!scalarOperation(op, l, r, out)) {
-      putScalarResult(an_, p, out);
-      return fail(exec_error::Incompatible);
-    }
+    Scalar out;
+    const bool ok = scalarOperation(op, l, r, out);
     putScalarResult(an_, p, out);
+    if (!ok) return fail(execution_message::Incompatible);
     st_.stackDepth = p;
     return kNext;
   }
 
   Outcome oneOperand(int16_t op) {
-    if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
-    if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand)) return fail(exec_error::Allocation);
+    if (st_.stackDepth < 1) return fail(execution_message::Incompatible);
+    if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand))
+      return fail(execution_message::Allocation);
     const OperandShape shape = operandShape(an_, slot(operand_slot::Top));
-    if (!createResult(an_, ResultMode::Single, st_.stackDepth, shape, shape)) return fail(exec_error::Allocation);
+    if (!createResult(an_, ResultMode::Single, st_.stackDepth, shape, shape))
+      return fail(execution_message::Allocation);
     const Operand a = operandView(an_, slot(operand_slot::Top), shape);
     Result out = resultView(an_);
     bool ok = true;
@@ -311,7 +306,7 @@ class Executor {
       transpose(a, shape, out);
     finishResult(an_, out);
     unpinOperands(an_);
-    return ok ? kNext : fail(exec_error::Incompatible);
+    return ok ? kNext : fail(execution_message::Incompatible);
   }
 
   // The result's values are the operand's, as the columns x rows array of the transpose unless
@@ -327,9 +322,10 @@ class Executor {
       std::copy(a.values, a.values + a.size, out.values);
       return;
     }
-    for (int32_t j = 0; j < a.cols; ++j)
-      for (int32_t i = 0; i < a.rows; ++i)
-        out.values[static_cast<ptrdiff_t>(i) * a.cols + j] = a.values[static_cast<ptrdiff_t>(j) * a.rows + i];
+    const ColumnMajor from(a.values, a.rows, a.cols);
+    const ColumnMajor to(out.values, a.cols, a.rows);
+    for (int32_t j = 1; j <= a.cols; ++j)
+      for (int32_t i = 1; i <= a.rows; ++i) to(j, i) = from(i, j);
     DirectoryRecord& r = wb_.store.directory.record(slot(operand_slot::Result).operandSlot);
     std::swap(r.rows, r.cols);
   }
@@ -337,10 +333,11 @@ class Executor {
   // Operator 8: the top of the stack into the destination code that follows.
   Outcome store() {
     const int16_t destination = operandWord();
-    if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
+    if (st_.stackDepth < 1) return fail(execution_message::Incompatible);
     if (destination > kScalarBase && destination < kMatrixBase && !isMatrixCode(stackEntry(st_.stackDepth)))
       return storeScalar(static_cast<int16_t>(destination - kScalarBase));
-    if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand)) return fail(exec_error::Allocation);
+    if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand))
+      return fail(execution_message::Allocation);
     const OperandDescriptor source = slot(operand_slot::Top);
     const bool sourceMatrix = source.operandKind == operand_kind::Matrix;
     const int16_t kind = codeKind(destination);
@@ -349,7 +346,7 @@ class Executor {
     if (kind == operand_kind::Matrix && index >= 1 && index <= kUserSlots && sourceMatrix) {
       o = storeMatrix(index, source.operandSlot);
     } else {
-      o = fail(exec_error::Incompatible);
+      o = fail(execution_message::Incompatible);
     }
     unpinOperands(an_);
     return o;
@@ -357,14 +354,10 @@ class Executor {
 
   Outcome storeScalar(int16_t index) {
     Operand v;
-    if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), v)) return fail(exec_error::Allocation);
-    if (index < 1 || index > kNamedScalars) return fail(exec_error::Incompatible);
-    const int32_t position = scalarPosition(st_.baseB, index);
-    if (v.type == operand_type::Real)
-      writePoolReal(wb_.store.pool, position, v.real);
-    else
-      writePoolInteger(wb_.store.pool, position, v.integer);
-    wb_.scalars.typeOf(index) = v.type;
+    if (!resolveScalar(an_, stackEntry(st_.stackDepth), slot(operand_slot::Top), v))
+      return fail(execution_message::Allocation);
+    if (index < 1 || index > kNamedScalars) return fail(execution_message::Incompatible);
+    storeVariable(wb_, index, v);
     return kNext;
   }
 
@@ -387,7 +380,7 @@ class Executor {
     // date), then the record, so that a full pool can never hand the destination the source's
     // own block. A = A copies from where A's values are.
     int32_t position = 0;
-    if (!allocateForOperands(an_, dir.record(source).size, position)) return fail(exec_error::Allocation);
+    if (!allocateForOperands(an_, dir.record(source).size, position)) return fail(execution_message::Allocation);
     const int32_t from = slot(operand_slot::Top).operandPoolIndex;
     const DirectoryRecord src = dir.record(source);
     DirectoryRecord& to = dir.record(destination);
@@ -413,20 +406,20 @@ class Executor {
 
   // --- functions ---
 
-  Outcome functionWord(int16_t n) {
+  Outcome function(int16_t n) {
     if (n == fn::Max || n == fn::Min) return extreme(n == fn::Max);
     if (n == fn::ElementReference) return elementReference();
-    if (n < 1 || n > static_cast<int16_t>(kFunctions.size())) return fail(exec_error::Incompatible);
+    if (n < 1 || n > static_cast<int16_t>(kFunctions.size())) return fail(execution_message::Incompatible);
     const bool two = functionEntry(n).arguments == 2;
-    if (st_.stackDepth < (two ? 2 : 1)) return fail(exec_error::Incompatible);
+    if (st_.stackDepth < (two ? 2 : 1)) return fail(execution_message::Incompatible);
     if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand) ||
         (two && !resolveEntry(st_.stackDepth - 1, operand_slot::Below, ResolveMode::Operand)))
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     const OperandShape top = operandShape(an_, slot(operand_slot::Top));
     const OperandShape below = two ? operandShape(an_, slot(operand_slot::Below)) : top;
     const int16_t p = static_cast<int16_t>(two ? st_.stackDepth - 1 : st_.stackDepth);
     if (!createResult(an_, two ? ResultMode::Pair : ResultMode::Single, p, top, below))
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     const Operand second = operandView(an_, slot(operand_slot::Top), top);
     Result out = resultView(an_);
     bool ok = false;
@@ -436,20 +429,21 @@ class Executor {
       ok = oneArgumentFunction(n, second, out);
     finishResult(an_, out);
     unpinOperands(an_);
-    if (!ok) return fail(exec_error::Incompatible);
+    if (!ok) return fail(execution_message::Incompatible);
     st_.stackDepth = p;
     return kNext;
   }
 
   Outcome extreme(bool maximum) {
     const int n = ex_.argumentCount;
-    if (n < 1 || n > st_.stackDepth) return fail(exec_error::Incompatible);
+    if (n < 1 || n > st_.stackDepth) return fail(execution_message::Incompatible);
     Extreme acc;
     acc.maximum = maximum;
     for (int position = st_.stackDepth; position > st_.stackDepth - n; --position) {
-      if (!resolveEntry(position, operand_slot::Top, ResolveMode::Unpinned)) return fail(exec_error::Allocation);
+      if (!resolveEntry(position, operand_slot::Top, ResolveMode::Unpinned)) return fail(execution_message::Allocation);
       const OperandDescriptor& d = slot(operand_slot::Top);
-      if (!accumulateExtreme(acc, operandView(an_, d, operandShape(an_, d)))) return fail(exec_error::Incompatible);
+      if (!accumulateExtreme(acc, operandView(an_, d, operandShape(an_, d))))
+        return fail(execution_message::Incompatible);
     }
     const int16_t p = static_cast<int16_t>(st_.stackDepth - n + 1);
     Result out;
@@ -479,16 +473,16 @@ class Executor {
   }
 
   Outcome elementReference() {
-    if (st_.stackDepth < 3) return fail(exec_error::Incompatible);
+    if (st_.stackDepth < 3) return fail(execution_message::Incompatible);
     const int m = st_.stackDepth - 2;
-    if (codeKind(stackEntry(m)) != operand_kind::Matrix) return fail(exec_error::MatrixReference);
+    if (codeKind(stackEntry(m)) != operand_kind::Matrix) return fail(execution_message::MatrixReference);
     OperandDescriptor& d = slot(operand_slot::Below);
-    if (!resolveEntry(m, operand_slot::Below, ResolveMode::Unpinned)) return fail(exec_error::Allocation);
+    if (!resolveEntry(m, operand_slot::Below, ResolveMode::Unpinned)) return fail(execution_message::Allocation);
     const DirectoryRecord& r = wb_.store.directory.record(d.operandSlot);
     int32_t row = 0, column = 0;
-    if (!index(m + 1, r.rows, row) || !index(m + 2, r.cols, column)) return fail(exec_error::MatrixReference);
+    if (!index(m + 1, r.rows, row) || !index(m + 2, r.cols, column)) return fail(execution_message::MatrixReference);
     Result out;
-    out.setReal(wb_.store.pool.ptr(d.operandPoolIndex)[static_cast<ptrdiff_t>(column - 1) * r.rows + (row - 1)]);
+    out.setReal(ColumnMajor(wb_.store.pool.ptr(d.operandPoolIndex), r.rows, r.cols)(row, column));
     putScalarResult(an_, static_cast<int16_t>(m), out);
     st_.stackDepth = static_cast<int16_t>(m);
     return kNext;
@@ -496,7 +490,7 @@ class Executor {
 
   // --- keywords ---
 
-  Outcome keywordWord(int16_t n) {
+  Outcome keyword(int16_t n) {
     switch (n) {
       case kw::Display:
       case kw::Edit:
@@ -548,7 +542,7 @@ class Executor {
       // A matrix that has no size yet is the module's to fill: no resolving, no "undefined".
       // EDIT of a new matrix that has been given a size since (in a loop) edits it as it is.
       const int16_t s = codeKind(operand) == operand_kind::Matrix ? codeIndex(operand) : int16_t{0};
-      if (s < 1 || s > kUserSlots) return fail(exec_error::Allocation);
+      if (s < 1 || s > kUserSlots) return fail(execution_message::Allocation);
       if (wb_.store.directory.record(s).size == 0) {
         d = {0, operand_kind::Matrix, operand_type::Real, s};
         an_.io.prepareModuleScreen();
@@ -557,14 +551,14 @@ class Executor {
       if (n == kw::EditNew) n = kw::Edit;
     }
     if (!resolveOperand(an_, operand, d, ResolveMode::Unpinned)) {
-      if (n != kw::Get) return fail(exec_error::Allocation);
+      if (n != kw::Get) return fail(execution_message::Allocation);
       // The file manager replaces the matrix whose values could not be brought in.
       d = {0, operand_kind::Matrix, operand_type::Real, codeIndex(operand)};
       an_.io.prepareModuleScreen();
       return code(loop_code::Get);
     }
     if (n == kw::Print) return print(d);
-    if (d.operandKind != operand_kind::Matrix) return fail(exec_error::Incompatible);
+    if (d.operandKind != operand_kind::Matrix) return fail(execution_message::Incompatible);
     const int loop = keywordEntry(n).loopCode;
     if (loop != loop_code::Write) an_.io.prepareModuleScreen();
     return code(loop);
@@ -578,7 +572,8 @@ class Executor {
                        m.record.rows, m.record.cols);
       return kNext;
     }
-    if (d.operandKind != operand_kind::Scalar || d.operandSlot > kNamedScalars) return fail(exec_error::Incompatible);
+    if (d.operandKind != operand_kind::Scalar || d.operandSlot > kNamedScalars)
+      return fail(execution_message::Incompatible);
     static const Format kInteger("(A8,' = ',I12,'%')");
     static const Format kReal("(A8,' = ',1PE14.6,'%')");
     const std::string_view name(wb_.scalars.name(d.operandSlot).data(), 8);
@@ -594,13 +589,13 @@ class Executor {
     const int16_t cols = operandWord();
     const int16_t s = codeIndex(target);
     if (codeKind(target) != operand_kind::Matrix || s < 1 || s > kUserSlots || rows < 0 || cols < 0)
-      return fail(exec_error::Allocation);
+      return fail(execution_message::Allocation);
     const int32_t size = static_cast<int32_t>(rows) * cols;
     // A matrix without values has no file; an old one left behind would give the next start-up
     // the old shape and values back.
-    if (size == 0 && !removeMatrixFile(wb_, s)) return fail(exec_error::Allocation);
+    if (size == 0 && !removeMatrixFile(wb_, s)) return fail(execution_message::Allocation);
     int32_t position = 0;
-    if (!allocateValues(wb_, size, position)) return fail(exec_error::Allocation);
+    if (!allocateValues(wb_, size, position)) return fail(execution_message::Allocation);
     DirectoryRecord& r = wb_.store.directory.record(s);
     r.rows = rows;
     r.cols = cols;
@@ -616,22 +611,21 @@ class Executor {
   }
 
   Outcome arithmeticIf() {
-    if (st_.stackDepth < 1) return fail(exec_error::Incompatible);
+    if (st_.stackDepth < 1) return fail(execution_message::Incompatible);
     OperandDescriptor& d = slot(operand_slot::Top);
     double value = 0.0;
     if (Operand v; resolveScalar(an_, stackEntry(1), d, v)) {
       value = v.asReal();
     } else {
-      if (!resolveEntry(1, operand_slot::Top, ResolveMode::Unpinned)) return fail(exec_error::Allocation);
+      if (!resolveEntry(1, operand_slot::Top, ResolveMode::Unpinned)) return fail(execution_message::Allocation);
       const DirectoryRecord& r = wb_.store.directory.record(d.operandSlot);
-      if (r.rows != 1 || r.cols != 1) return fail(exec_error::IfCondition);
+      if (r.rows != 1 || r.cols != 1) return fail(execution_message::IfCondition);
       value = *wb_.store.pool.ptr(d.operandPoolIndex);
     }
-    if (std::isnan(value)) return fail(exec_error::IfCondition);
-    const int16_t negative = operandWord();
-    const int16_t zero = operandWord();
-    const int16_t positive = operandWord();
-    k_ = value < 0.0 ? negative : (value == 0.0 ? zero : positive);
+    const int branch = ifBranch(value);
+    if (branch < 0) return fail(execution_message::IfCondition);
+    const std::array<int16_t, 3> labels{operandWord(), operandWord(), operandWord()};  // read in their order
+    k_ = labels[static_cast<size_t>(branch)];
     return code(loop_code::Jump);
   }
 
@@ -662,23 +656,21 @@ int scalarStatement(Analysis& an, int16_t& k) {
   const int16_t count = an.current.wordCount;
   const bool toStore =
       count == 7 && w[5] == op::Store && w[6] > kScalarBase && w[6] <= kScalarBase + kNamedScalars;
-  const bool toIf = count == 9 && w[5] == 300 + kw::If;
+  const bool toIf = count == 9 && w[5] == keywordWord(kw::If);
   if (!(toStore || toIf) || w[0] != op::Load || w[2] != op::Load || w[4] < op::Add || w[4] > op::Divide) return 0;
   const int16_t a = w[1];
   const int16_t b = w[3];
   const int16_t operation = w[4];
   const int16_t target = w[6];  // the variable's code, or IF's label for a negative value
-  const int16_t zero = toIf ? w[7] : int16_t{0};
-  const int16_t positive = toIf ? w[8] : int16_t{0};
 
   OperandDescriptor left, right;
-  Operand l, r;
+  Scalar l, r;
   if (!readScalar(an, a, left, l) || !readScalar(an, b, right, r)) return 0;
-  Result out;
-  if (!scalarArithmetic(operation, l, r, out)) return 0;
-  const double value = out.type == operand_type::Real ? out.real : static_cast<double>(out.integer);
-  if (toIf && std::isnan(value)) return 0;
-  constexpr int16_t entry = kNamedScalars + 1;  // the temporary at stack position 1
+  Scalar out;
+  if (!scalarOperation(operation, l, r, out)) return 0;
+  const int branch = toIf ? ifBranch(out.asReal()) : 0;
+  if (branch < 0) return 0;
+  constexpr int16_t entry = scalarTemporary(1);  // the temporary at stack position 1
   const int32_t temporary = scalarPosition(st.baseB, entry);
   const auto index = static_cast<int16_t>(target - kScalarBase);
   const int32_t stored = toStore ? scalarPosition(st.baseB, index) : temporary;
@@ -686,28 +678,17 @@ int scalarStatement(Analysis& an, int16_t& k) {
   if (temporary < 1 || temporary > poolSize || stored < 1 || stored > poolSize) return 0;
 
   st.stackDepth = 1;
-  ex.operandStack[0] = scalarCode(entry);
   ex.operandStack[1] = b;
-  const OperandDescriptor result{temporary, operand_kind::Scalar, out.type, entry};
-  ex.operands[operand_slot::Top] = result;
+  putScalarResult(an, 1, out);
+  ex.operands[operand_slot::Top] = ex.operands[operand_slot::Result];
   ex.operands[operand_slot::Below] = left;
-  ex.operands[operand_slot::Result] = result;
-  wb.scalars.type[entry - 1] = out.type;
-  const auto put = [&wb, &out](int32_t position) {
-    if (out.type == operand_type::Real)
-      writePoolReal(wb.store.pool, position, out.real);
-    else
-      writePoolInteger(wb.store.pool, position, out.integer);
-  };
-  put(temporary);
   if (toStore) {
-    put(stored);
-    wb.scalars.type[static_cast<size_t>(index - 1)] = out.type;
+    storeVariable(wb, index, out);
     ex.wordPointer = 8;  // past the store's operand, as the word loop leaves it
     return loop_code::InstructionEnded;
   }
   ex.wordPointer = 9;  // on IF's last label
-  k = value < 0.0 ? target : (value == 0.0 ? zero : positive);
+  k = w[6 + branch];
   return loop_code::Jump;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "numeric/method_routine.h"
+
 namespace zv {
 
 // --- word classes: word / 100 ---
@@ -96,12 +98,7 @@ inline constexpr std::array<FunctionEntry, 19> kFunctions{{
     {fn::ElementReference, "$EMT", 2, true, "element (row, column) of a matrix; written A(row, column)"},
 }};
 
-// --- class 2: methods, word 200 + number (the method number of a method call) ---
-namespace method {
-inline constexpr int16_t Det = 1, Inv = 2, Solve = 3, Gauselim = 4, Gausym = 5, Gauseid = 6, Choleski = 7,
-                         Eigen = 8, Hess = 9, Hous = 10, Evec = 11;
-}  // namespace method
-
+// --- class 2: methods, word 200 + number, the method number of numeric's method routine ---
 struct MethodEntry {
   int16_t number;
   std::string_view name;  // at most 8 characters
@@ -109,18 +106,18 @@ struct MethodEntry {
   std::string_view meaning;
 };
 
-inline constexpr std::array<MethodEntry, 11> kMethods{{
-    {method::Det, "DET", 1, "determinant"},
-    {method::Inv, "INV", 1, "inverse"},
-    {method::Solve, "SOLVE", 2, "solution X of A X = B"},
-    {method::Gauselim, "GAUSELIM", 2, "solution by Gaussian elimination"},
-    {method::Gausym, "GAUSYM", 2, "solution of a symmetric system"},
-    {method::Gauseid, "GAUSEID", 2, "solution by Gauss-Seidel iteration"},
-    {method::Choleski, "CHOLESKI", 2, "solution by Cholesky factorisation"},
-    {method::Eigen, "EIGEN", 1, "eigenvalues"},
-    {method::Hess, "HESS", 1, "eigenvalues through the Hessenberg form"},
-    {method::Hous, "HOUS", 1, "eigenvalues of a symmetric matrix through the Householder reduction"},
-    {method::Evec, "EVEC", 2, "eigenvector for an eigenvalue: EVEC(lambda, A)"},
+inline constexpr std::array<MethodEntry, method_number::Count> kMethods{{
+    {method_number::Det, "DET", 1, "determinant"},
+    {method_number::Inv, "INV", 1, "inverse"},
+    {method_number::Solve, "SOLVE", 2, "solution X of A X = B"},
+    {method_number::GaussElim, "GAUSELIM", 2, "solution by Gaussian elimination"},
+    {method_number::GaussSym, "GAUSYM", 2, "solution of a symmetric system"},
+    {method_number::GaussSeidel, "GAUSEID", 2, "solution by Gauss-Seidel iteration"},
+    {method_number::Choleski, "CHOLESKI", 2, "solution by Cholesky factorisation"},
+    {method_number::Eigen, "EIGEN", 1, "eigenvalues"},
+    {method_number::Hess, "HESS", 1, "eigenvalues through the Hessenberg form"},
+    {method_number::Hous, "HOUS", 1, "eigenvalues of a symmetric matrix through the Householder reduction"},
+    {method_number::Evec, "EVEC", 2, "eigenvector for an eigenvalue: EVEC(lambda, A)"},
 }};
 
 // --- class 3: keywords, word 300 + number ---
@@ -202,6 +199,36 @@ inline constexpr int16_t codeKind(int16_t code) {
   return (code > kConstantBase && code < 4000) ? static_cast<int16_t>(code / 1000) : int16_t{0};
 }
 inline constexpr int16_t codeIndex(int16_t code) { return static_cast<int16_t>(code % 1000); }
+
+// --- instruction words: built and taken apart only here ---
+inline constexpr int16_t classWord(int16_t wordClass, int number) {
+  return static_cast<int16_t>(100 * wordClass + number);
+}
+inline constexpr int16_t functionWord(int f) { return classWord(word_class::Function, f); }
+inline constexpr int16_t methodWord(int m) { return classWord(word_class::Method, m); }
+inline constexpr int16_t keywordWord(int k) { return classWord(word_class::Keyword, k); }
+// The word before a MAX or MIN that says how many arguments it takes.
+inline constexpr int16_t argumentCountWord(int n) { return static_cast<int16_t>(kArgumentCountBase + n); }
+inline constexpr int16_t argumentCountOf(int16_t word) { return static_cast<int16_t>(word - kArgumentCountBase); }
+
+// Range tests rather than word / 100, cheap enough for every word of a loop.
+inline constexpr bool isFunctionWord(int16_t word) {
+  return word > functionWord(0) && word <= functionWord(static_cast<int>(kFunctions.size()));
+}
+inline constexpr bool isMethodWord(int16_t word) {
+  return word > methodWord(0) && word <= methodWord(static_cast<int>(kMethods.size()));
+}
+// A function or method: a word whose arguments are written in parentheses after its name.
+inline constexpr bool isCallWord(int16_t word) { return isFunctionWord(word) || isMethodWord(word); }
+// MAX and MIN, the functions preceded by their argument count word.
+inline constexpr bool takesArgumentCount(int16_t word) {
+  return word == functionWord(fn::Max) || word == functionWord(fn::Min);
+}
+
+// The file manager's mode for the loop code of GET (1, input) or PUT (2, output).
+inline constexpr int16_t fileManagerMode(int loopCode) {
+  return static_cast<int16_t>(loopCode == loop_code::Get ? 1 : loopCode == loop_code::Put ? 2 : 0);
+}
 
 // --- lookups derived from the tables ---
 inline constexpr const OperatorEntry* findOperator(int16_t word) {

@@ -1,6 +1,7 @@
 #include "executive/label_pass.h"
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 
 namespace zv {
 
@@ -29,7 +30,7 @@ bool settleReferences(Analysis& an, int16_t k, bool& replaced) {
       }
       if (reference == k) {
         const LabelEntry* label = labelAt(an.labels, k);
-        an.io.reportTranslationError(21, ins.firstLine, 0, "",
+        an.io.reportTranslationError(translation_message::LabelUsedAndDefined, ins.firstLine, 0, "",
                                      label ? nameView(label->name) : std::string_view("        "));
         ok = false;
       }
@@ -48,7 +49,7 @@ bool runLabelPass(Analysis& an, bool failed) {
   for (int e = 1; e <= an.labels.count && e <= kLabelLimit; ++e) {
     const LabelEntry& label = an.labels.entries.at(static_cast<size_t>(e - 1));
     if (label.instruction == 0) {
-      an.io.reportTranslationError(20, 0, 0, "", nameView(label.name));
+      an.io.reportTranslationError(translation_message::LabelNotDefined, 0, 0, "", nameView(label.name));
       ok = false;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "executive/messages.h"
+
 namespace zv {
 
 bool isNewName(std::string_view text) {
@@ -28,7 +30,7 @@ bool classifyStatement(std::string_view text, StatementForm& form, TranslationEr
     for (const char c : label)
       if (!isWordCharacter(c)) wordOnly = false;
     if (!wordOnly) {
-      error = {18, 0, "", ""};
+      error = {translation_message::LabelIncorrect, 0, "", ""};
       return false;
     }
     form.label = label;
@@ -108,7 +110,7 @@ bool scanExpression(std::string_view expr, DelimitedExpression& out, Translation
     out.delimiters.push_back(code);
     operandStart = end + 1;
     if (out.delimiters.size() > kDelimiterLimit) {
-      error = {2, 0, "D", ""};
+      error = {translation_message::TableLengthExceeded, 0, "D", ""};
       return false;
     }
     return true;
@@ -118,7 +120,7 @@ bool scanExpression(std::string_view expr, DelimitedExpression& out, Translation
     if (isWordCharacter(c)) continue;
     const int16_t code = operatorCode(c);
     if (code == 0) {
-      error = {1, 0, std::string(1, c), ""};
+      error = {translation_message::DelimiterNotAllowed, 0, std::string(1, c), ""};
       return false;
     }
     const std::string_view operand = expr.substr(operandStart, i - operandStart);
@@ -132,7 +134,8 @@ bool scanExpression(std::string_view expr, DelimitedExpression& out, Translation
     const int16_t second = out.delimiters[i + 1];
     const bool empty = out.operands[i].empty();
     if (!allowed(empty ? kEmptyBetween : kOperandBetween, first, second)) {
-      error = {empty ? 3 : 4, 0, std::string{delimiterSymbol(first), delimiterSymbol(second)}, ""};
+      error = {empty ? translation_message::CannotBeFollowed : translation_message::FieldNotValid, 0,
+               std::string{delimiterSymbol(first), delimiterSymbol(second)}, ""};
       return false;
     }
   }
@@ -143,19 +146,19 @@ bool scanExpression(std::string_view expr, DelimitedExpression& out, Translation
     if (d == delimiter::Open) {
       ++depth;
       if (++opened > kParenthesisLimit) {
-        error = {2, 0, "P", ""};
+        error = {translation_message::TableLengthExceeded, 0, "P", ""};
         return false;
       }
     } else if (d == delimiter::Close) {
       if (depth == 0) {
-        error = {5, 0, "", ""};
+        error = {translation_message::ParenthesesUnbalanced, 0, "", ""};
         return false;
       }
       --depth;
     }
   }
   if (depth != 0) {
-    error = {5, 0, "", ""};
+    error = {translation_message::ParenthesesUnbalanced, 0, "", ""};
     return false;
   }
   return true;

@@ -7,24 +7,16 @@
 #include <vector>
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/operand_stack.h"
 #include "executive/pool_scalars.h"
+#include "store/column_major.h"
 #include "store/matrix_file.h"
 #include "workbench/workbench.h"
 
 namespace zv {
 
 namespace {
-
-// Execution errors of merge and partition (shown as 100 + n).
-namespace mp_error {
-constexpr int Allocation = 1;
-constexpr int InvalidIndex = 10;  // a list ended before its partner: RBS, CBS (RAS, CAS)
-constexpr int BeyondOrder = 11;   // a term beyond the rows or columns of the matrix named
-constexpr int InvalidVector = 12;
-constexpr int PrematureEnd = 13;
-constexpr int VariableBeyondOrder = 14;
-}  // namespace mp_error
 
 constexpr int32_t kLargestIndex = 32767;
 
@@ -113,15 +105,15 @@ class Decoder {
     list = IndexList{};
     for (;;) {
       int16_t w = 0;
-      if (!reader_.next(w)) return fail(mp_error::PrematureEnd);
+      if (!reader_.next(w)) return fail(execution_message::PrematureVector);
       int32_t first = w;
       if (w == mp_word::Marker) {
         int16_t code = 0;
-        if (!reader_.next(code)) return fail(mp_error::PrematureEnd);
+        if (!reader_.next(code)) return fail(execution_message::PrematureVector);
         if (code == mp_word::EndOfPart) return true;
         if (!resolve(code, order, false, first)) return false;
       }
-      if (first == 0) return fail(mp_error::InvalidVector);
+      if (first == 0) return fail(execution_message::InvalidVector);
       if (first > 0) {
         add(list, {first, 1, 1});
         continue;
@@ -130,9 +122,9 @@ class Decoder {
       int32_t last = 0;
       int32_t step = 0;
       if (!value(order, false, last)) return false;
-      if (last < 1) return fail(mp_error::InvalidVector);
+      if (last < 1) return fail(execution_message::InvalidVector);
       if (!value(order, true, step)) return false;
-      if (step == 0) return fail(mp_error::PrematureEnd);
+      if (step == 0) return fail(execution_message::PrematureVector);
       // The range runs from first toward last whatever sign its step was written with.
       if ((step > 0 && first > last) || (step < 0 && first < last)) step = -step;
       add(list, {first, step, (last - first) / step + 1});
@@ -157,14 +149,14 @@ class Decoder {
   // ends in the middle of a term).
   bool value(int32_t order, bool step, int32_t& out) {
     int16_t w = 0;
-    if (!reader_.next(w)) return fail(mp_error::PrematureEnd);
+    if (!reader_.next(w)) return fail(execution_message::PrematureVector);
     if (w != mp_word::Marker) {
       out = w;
       return true;
     }
     int16_t code = 0;
-    if (!reader_.next(code)) return fail(mp_error::PrematureEnd);
-    if (code == mp_word::EndOfPart) return fail(mp_error::PrematureEnd);
+    if (!reader_.next(code)) return fail(execution_message::PrematureVector);
+    if (code == mp_word::EndOfPart) return fail(execution_message::PrematureVector);
     return resolve(code, order, step, out);
   }
 
@@ -179,18 +171,17 @@ class Decoder {
     }
     const int32_t k = magnitude - mp_word::VariableBase;
     Workbench& wb = an_.wb;
-    if (k < 1 || k > wb.store.state.scalarCount || k > kNamedScalars) return fail(mp_error::InvalidVector);
+    if (k < 1 || k > wb.store.state.scalarCount || k > kNamedScalars) return fail(execution_message::InvalidVector);
     const int32_t position = scalarPosition(wb.store.state.baseB, k);
     const int16_t type = wb.scalars.typeOf(k);
-    double v = 0.0;
-    if (type == operand_type::Real)
-      v = std::trunc(readPoolReal(wb.store.pool, position));
-    else if (type == operand_type::Integer)
-      v = readPoolInteger(wb.store.pool, position);
+    Scalar value;  // a variable never stored is 0
+    if (type == operand_type::Real || type == operand_type::Integer)
+      readPoolScalar(wb.store.pool, position, type, value);
+    const double v = value.type == operand_type::Real ? std::trunc(value.real) : value.integer;
     const bool inRange = step ? (std::fabs(v) >= 1.0) : (v >= 1.0 && v <= order);
     if (!inRange) {
       wb.problem.nameArgument = wb.scalars.name(k);
-      return fail(mp_error::VariableBeyondOrder);
+      return fail(execution_message::VariableBeyondOrder);
     }
     // A step longer than any order takes one index, as the longest that fits would.
     out = sign * static_cast<int32_t>(std::min(std::fabs(v), double{kLargestIndex})) * (v < 0 ? -1 : 1);
@@ -218,24 +209,23 @@ bool withinOrder(Analysis& an, int16_t slot, const IndexList& rows, const IndexL
 // Phase II: destination (i1, j1) := source (i2, j2) for the pairs of the left and right lists
 // taken in step, the columns from their beginnings for every row. Non-zero: the error, with its
 // code in the name argument.
-int copyPairs(Analysis& an, double* to, int16_t toRows, int16_t toCols, const double* from, int16_t fromRows,
-              const IndexList& leftRows, const IndexList& leftCols, const IndexList& rightRows,
-              const IndexList& rightCols) {
+int copyPairs(Analysis& an, ColumnMajor<double> to, ColumnMajor<const double> from, const IndexList& leftRows,
+              const IndexList& leftCols, const IndexList& rightRows, const IndexList& rightCols) {
   auto invalid = [&](std::string_view code) {
     setNameArgument(an.wb, code);
-    return mp_error::InvalidIndex;
+    return execution_message::InvalidIndex;
   };
   IndexCursor i1s(leftRows), i2s(rightRows), j1s(leftCols), j2s(rightCols);
   int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0;
   while (i1s.next(i1)) {
     if (!i2s.next(i2)) return invalid("RBS");
-    if (i1 < 1 || i1 > toRows) return invalid("RAS");
+    if (i1 < 1 || i1 > to.rows()) return invalid("RAS");
     j1s.restart();
     j2s.restart();
     while (j1s.next(j1)) {
       if (!j2s.next(j2)) return invalid("CBS");
-      if (j1 < 1 || j1 > toCols) return invalid("CAS");
-      to[static_cast<ptrdiff_t>(j1 - 1) * toRows + (i1 - 1)] = from[static_cast<ptrdiff_t>(j2 - 1) * fromRows + (i2 - 1)];
+      if (j1 < 1 || j1 > to.cols()) return invalid("CAS");
+      to(i1, j1) = from(i2, j2);
     }
   }
   return 0;
@@ -249,12 +239,13 @@ int execute(Analysis& an, int16_t destinationCode, int16_t firstRecord) {
   const int16_t destination = codeIndex(destinationCode);
   if (codeKind(destinationCode) != operand_kind::Matrix || destination < 1 || destination > kUserSlots ||
       source.operandKind != operand_kind::Matrix)
-    return mp_error::InvalidVector;
+    return execution_message::InvalidVector;
   const OperandShape from = operandShape(an, source);
 
   Decoder decoder(an, firstRecord);
   const int16_t kind = decoder.kind();
-  if (kind != mp_kind::Partition && kind != mp_kind::Merge && kind != mp_kind::Both) return mp_error::InvalidVector;
+  if (kind != mp_kind::Partition && kind != mp_kind::Merge && kind != mp_kind::Both)
+    return execution_message::InvalidVector;
   IndexList leftRows, leftCols, rightRows, rightCols;
   const DirectoryRecord& target = dir.record(destination);
   if (kind != mp_kind::Partition) {
@@ -266,7 +257,8 @@ int execute(Analysis& an, int16_t destinationCode, int16_t firstRecord) {
     rightRows = IndexList::range(from.rows);
     rightCols = IndexList::range(from.cols);
   }
-  if (kind != mp_kind::Merge && !withinOrder(an, source.operandSlot, rightRows, rightCols)) return mp_error::BeyondOrder;
+  if (kind != mp_kind::Merge && !withinOrder(an, source.operandSlot, rightRows, rightCols))
+    return execution_message::BeyondOrder;
 
   // The source's values as they were before anything is written: the destination may be the
   // source itself.
@@ -280,11 +272,11 @@ int execute(Analysis& an, int16_t destinationCode, int16_t firstRecord) {
   if (kind == mp_kind::Partition) {
     const int64_t rows = rightRows.count;
     const int64_t cols = rightCols.count;
-    if (rows < 1 || cols < 1) return mp_error::InvalidVector;
+    if (rows < 1 || cols < 1) return execution_message::InvalidVector;
     if (rows > kLargestIndex || cols > kLargestIndex || rows * cols > wb.store.state.capacity)
-      return mp_error::Allocation;
+      return execution_message::Allocation;
     int32_t position = 0;
-    if (!allocateForOperands(an, static_cast<int32_t>(rows * cols), position)) return mp_error::Allocation;
+    if (!allocateForOperands(an, static_cast<int32_t>(rows * cols), position)) return execution_message::Allocation;
     DirectoryRecord& r = dir.record(destination);
     r.rows = static_cast<int16_t>(rows);
     r.cols = static_cast<int16_t>(cols);
@@ -295,16 +287,17 @@ int execute(Analysis& an, int16_t destinationCode, int16_t firstRecord) {
     leftRows = IndexList::range(r.rows);
     leftCols = IndexList::range(r.cols);
   } else {
-    if (!withinOrder(an, destination, leftRows, leftCols)) return mp_error::BeyondOrder;
+    if (!withinOrder(an, destination, leftRows, leftCols)) return execution_message::BeyondOrder;
     if (!resolveOperand(an, destinationCode, slots[operand_slot::Below], ResolveMode::Operand))
-      return mp_error::Allocation;
+      return execution_message::Allocation;
   }
 
   DirectoryRecord& r = dir.record(destination);
   if (r.fileState < 0) r.fileState = file_state::FileOutdated;
   double* to = wb.store.pool.ptr(r.poolIndex);
   const double* values = sameMatrix ? snapshot.data() : wb.store.pool.ptr(slots[operand_slot::Top].operandPoolIndex);
-  const int error = copyPairs(an, to, r.rows, r.cols, values, from.rows, leftRows, leftCols, rightRows, rightCols);
+  const int error = copyPairs(an, ColumnMajor(to, r.rows, r.cols), ColumnMajor(values, from.rows, from.cols), leftRows,
+                              leftCols, rightRows, rightCols);
   const MatrixStatus s = matrixStatus(to, r.rows, r.cols);
   r.usedTerms = s.nonzeroCount;
   r.form = s.form;

@@ -6,6 +6,7 @@
 
 #include "executive/instruction_set.h"
 #include "executive/lexicon.h"
+#include "executive/messages.h"
 #include "executive/symbol_tables.h"
 #include "screen/text_tools.h"
 #include "store/matrix_directory.h"
@@ -14,13 +15,6 @@
 namespace zv {
 
 namespace {
-
-constexpr int kInvalidVector = 25;
-constexpr int kNoClosingBracket = 26;
-constexpr int kCommas = 27;
-constexpr int kNameTooLong = 24;
-constexpr int kNotDefined = 9;
-constexpr int kIllegalInteger = 7;
 
 // One statement's vector data and its first refusal.
 struct VectorTranslation {
@@ -51,11 +45,12 @@ Side splitSide(std::string_view text) {
 // The row and column parts of a vector "[" rows "," columns "]" with nothing after the "]".
 bool splitVector(VectorTranslation& t, std::string_view vector, std::string_view& rows, std::string_view& cols) {
   const size_t close = vector.find(']');
-  if (close == std::string_view::npos) return t.fail(kNoClosingBracket);
+  if (close == std::string_view::npos) return t.fail(translation_message::NoClosingBracket);
   const std::string_view inside = vector.substr(1, close - 1);
   const size_t comma = inside.find(',');
-  if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos) return t.fail(kCommas);
-  if (close + 1 != vector.size()) return t.fail(kInvalidVector);
+  if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos)
+    return t.fail(translation_message::VectorCommas);
+  if (close + 1 != vector.size()) return t.fail(translation_message::InvalidVector);
   rows = inside.substr(0, comma);
   cols = inside.substr(comma + 1);
   return true;
@@ -70,7 +65,7 @@ enum class Element { First, Last, Step };
 bool readElement(VectorTranslation& t, std::string_view part, size_t& p, Element where, bool negate,
                  std::vector<int16_t>& out) {
   if (p < part.size() && part[p] == '*') {
-    if (where == Element::Step) return t.fail(kInvalidVector);
+    if (where == Element::Step) return t.fail(translation_message::InvalidVector);
     ++p;
     out.push_back(mp_word::Marker);
     out.push_back(negate ? static_cast<int16_t>(-mp_word::Order) : mp_word::Order);
@@ -80,33 +75,33 @@ bool readElement(VectorTranslation& t, std::string_view part, size_t& p, Element
   if (p < part.size() && (part[p] == '+' || part[p] == '-')) {
     // A sign turns a first into the start of a range and a last into an invalid one: only a step
     // may carry one.
-    if (where != Element::Step) return t.fail(kInvalidVector);
+    if (where != Element::Step) return t.fail(translation_message::InvalidVector);
     minus = part[p] == '-';
     ++p;
   }
   const size_t start = p;
   while (p < part.size() && isWordCharacter(part[p])) ++p;
   const std::string_view text = part.substr(start, p - start);
-  if (text.empty()) return t.fail(kInvalidVector);
+  if (text.empty()) return t.fail(translation_message::InvalidVector);
   if (p < part.size()) {
     const char next = part[p];
     const bool ends = next == '|' || next == '*' || (next == ':' && where == Element::First) ||
                       (next == ';' && where == Element::Last);
-    if (!ends) return t.fail(kInvalidVector);
+    if (!ends) return t.fail(translation_message::InvalidVector);
   }
   if (isDigit(text[0])) {
     int16_t value = 0;
     for (const char c : text)
-      if (!isDigit(c)) return t.fail(kIllegalInteger);
-    if (!parseInteger(text, value)) return t.fail(kIllegalInteger);
-    if (value == 0) return t.fail(kInvalidVector);
+      if (!isDigit(c)) return t.fail(translation_message::IllegalInteger);
+    if (!parseInteger(text, value)) return t.fail(translation_message::IllegalInteger);
+    if (value == 0) return t.fail(translation_message::InvalidVector);
     if (minus) value = static_cast<int16_t>(-value);
     out.push_back(negate ? static_cast<int16_t>(-value) : value);
     return true;
   }
-  if (text.size() > 8) return t.fail(kNameTooLong);
+  if (text.size() > 8) return t.fail(translation_message::NameTooLong);
   const int16_t k = findScalar(t.an.wb, nameOf(text));
-  if (k == 0) return t.fail(kNotDefined, nameArgument(text));
+  if (k == 0) return t.fail(translation_message::NotPredefined, nameArgument(text));
   auto code = static_cast<int16_t>(mp_word::VariableBase + k);
   if (minus != negate) code = static_cast<int16_t>(-code);
   out.push_back(mp_word::Marker);
@@ -117,24 +112,24 @@ bool readElement(VectorTranslation& t, std::string_view part, size_t& p, Element
 // part := term { ["|"] term }, each term first [":" last [";" step]]; the words of its terms
 // and the end mark.
 bool translatePart(VectorTranslation& t, std::string_view part) {
-  if (part.empty()) return t.fail(kInvalidVector);
+  if (part.empty()) return t.fail(translation_message::InvalidVector);
   size_t p = 0;
   while (p < part.size()) {
     const size_t termStart = p;
     std::vector<int16_t> first;
     if (!readElement(t, part, p, Element::First, false, first)) return false;
-    if (p < part.size() && part[p] == ';') return t.fail(kInvalidVector);
+    if (p < part.size() && part[p] == ';') return t.fail(translation_message::InvalidVector);
     if (p < part.size() && part[p] == ':') {
       // A range: its first value is written negated, then last and step (1 when none is written).
       size_t again = termStart;
       if (!readElement(t, part, again, Element::First, true, t.words)) return false;
       ++p;
       if (!readElement(t, part, p, Element::Last, false, t.words)) return false;
-      if (p < part.size() && part[p] == ':') return t.fail(kInvalidVector);
+      if (p < part.size() && part[p] == ':') return t.fail(translation_message::InvalidVector);
       if (p < part.size() && part[p] == ';') {
         ++p;
         if (!readElement(t, part, p, Element::Step, false, t.words)) return false;
-        if (p < part.size() && (part[p] == ':' || part[p] == ';')) return t.fail(kInvalidVector);
+        if (p < part.size() && (part[p] == ':' || part[p] == ';')) return t.fail(translation_message::InvalidVector);
       } else {
         t.words.push_back(1);
       }
@@ -143,7 +138,7 @@ bool translatePart(VectorTranslation& t, std::string_view part) {
     }
     if (p < part.size() && part[p] == '|') {
       ++p;
-      if (p == part.size()) return t.fail(kInvalidVector);
+      if (p == part.size()) return t.fail(translation_message::InvalidVector);
     }
   }
   t.words.push_back(mp_word::Marker);
@@ -187,21 +182,22 @@ bool writeVectorData(Analysis& an, const std::vector<int16_t>& words, int16_t& f
 bool translate(VectorTranslation& t, std::string_view statement, size_t properStart, size_t equalsPos) {
   const Side left = splitSide(statement.substr(properStart, equalsPos - properStart));
   const Side right = splitSide(statement.substr(equalsPos + 1));
-  if (right.name.empty() || right.name.size() > 8) return t.fail(kNameTooLong);
-  if (left.name.empty() || left.name.size() > 8) return t.fail(kNameTooLong);
+  if (right.name.empty() || right.name.size() > 8) return t.fail(translation_message::NameTooLong);
+  if (left.name.empty() || left.name.size() > 8) return t.fail(translation_message::NameTooLong);
   const int16_t kind = right.vector.empty() ? mp_kind::Merge : left.vector.empty() ? mp_kind::Partition : mp_kind::Both;
-  if (left.vector.empty() && right.vector.empty()) return t.fail(kInvalidVector);
+  if (left.vector.empty() && right.vector.empty()) return t.fail(translation_message::InvalidVector);
 
   Workbench& wb = t.an.wb;
   const int16_t source = findMatrix(wb.store.directory, wb.store.state.matrixCount, nameOf(right.name));
-  if (source == 0) return t.fail(kNotDefined, nameArgument(right.name));
-  if (findScalar(wb, nameOf(left.name)) != 0) return t.fail(17, nameArgument(left.name));
+  if (source == 0) return t.fail(translation_message::NotPredefined, nameArgument(right.name));
+  if (findScalar(wb, nameOf(left.name)) != 0)
+    return t.fail(translation_message::MatrixNameIsVariable, nameArgument(left.name));
   int16_t destination = findMatrix(wb.store.directory, wb.store.state.matrixCount, nameOf(left.name));
   if (destination == 0) {
-    if (!isNewName(left.name)) return t.fail(kNotDefined, nameArgument(left.name));
+    if (!isNewName(left.name)) return t.fail(translation_message::NotPredefined, nameArgument(left.name));
     destination = addMatrixSlot(wb, nameOf(left.name));
     if (destination == 0) {
-      t.error = {2, 0, "M", ""};
+      t.error = {translation_message::TableLengthExceeded, 0, "M", ""};
       return false;
     }
   }
@@ -212,11 +208,11 @@ bool translate(VectorTranslation& t, std::string_view statement, size_t properSt
 
   int16_t firstRecord = 0;
   // The vector data cannot be kept: the statement is refused as having no usable vector.
-  if (!writeVectorData(t.an, t.words, firstRecord, t.told)) return t.fail(kInvalidVector);
+  if (!writeVectorData(t.an, t.words, firstRecord, t.told)) return t.fail(translation_message::InvalidVector);
   Instruction& ins = t.an.current;
   if (!ins.append(op::Load) || !ins.append(matrixCode(source)) || !ins.append(op::MergePartition) ||
       !ins.append(matrixCode(destination)) || !ins.append(firstRecord)) {
-    t.error = {2, 0, "I", ""};
+    t.error = {translation_message::TableLengthExceeded, 0, "I", ""};
     return false;
   }
   return true;

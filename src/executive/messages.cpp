@@ -75,6 +75,15 @@ size_t indexOf(const std::array<MessageEntry, N>& table, int n) {
   return 0;
 }
 
+// Message n is entry n - 1 of its table.
+template <size_t N>
+constexpr bool numberedInOrder(const std::array<MessageEntry, N>& table) {
+  for (size_t i = 0; i < N; ++i)
+    if (table[i].number != static_cast<int16_t>(i + 1)) return false;
+  return true;
+}
+static_assert(numberedInOrder(kTranslationMessages) && numberedInOrder(kExecutionMessages));
+
 }  // namespace
 
 std::string errorLineText(int shownNumber, int16_t line) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/operand_stack.h"
 #include "executive/pool_scalars.h"
 #include "numeric/hessenberg.h"
@@ -17,11 +18,12 @@ namespace zv {
 
 namespace {
 
-// Execution errors of the method call besides the method routine's statuses.
-namespace method_error {
-constexpr int Allocation = 1;
-constexpr int Incompatible = 2;
-}  // namespace method_error
+// A method status other than ok is reported as the execution message of its number.
+static_assert(static_cast<int>(MethodStatus::incompatible) == execution_message::Incompatible &&
+              static_cast<int>(MethodStatus::scalarExpected) == execution_message::ScalarExpected &&
+              static_cast<int>(MethodStatus::noEigenvector) == execution_message::NoEigenvector &&
+              static_cast<int>(MethodStatus::singular) == execution_message::Singular &&
+              static_cast<int>(MethodStatus::notConverged) == execution_message::NotConverged);
 
 bool isSolver(int16_t method) { return method >= method_number::Solve && method <= method_number::Choleski; }
 
@@ -63,22 +65,21 @@ class MethodCall {
     const int16_t word = ex_.wordPointer >= 1 && ex_.wordPointer <= an_.current.wordCount
                              ? an_.current.word(ex_.wordPointer)
                              : int16_t{0};
+    if (!isMethodWord(word)) return execution_message::Incompatible;
     const int16_t method = wordNumber(word);
-    if (wordClass(word) != word_class::Method || method < 1 || method > method_number::Count)
-      return method_error::Incompatible;
-    const MethodEntry& entry = kMethods.at(static_cast<size_t>(method - 1));
+    const MethodEntry& entry = methodEntry(method);
     const int16_t depth = st_.stackDepth;
-    if (depth < entry.arguments) return method_error::Incompatible;
+    if (depth < entry.arguments) return execution_message::Incompatible;
     const auto first = static_cast<int16_t>(depth - entry.arguments + 1);
 
     // The top of the stack is A, except for the solvers, whose top is B (written second).
     const bool solver = isSolver(method);
     if (entry.arguments == 1) {
-      if (!resolve(depth, a())) return method_error::Allocation;
+      if (!resolve(depth, a())) return execution_message::Allocation;
     } else if (solver) {
-      if (!resolve(depth, b()) || !resolve(first, a())) return method_error::Allocation;
+      if (!resolve(depth, b()) || !resolve(first, a())) return execution_message::Allocation;
     } else {
-      if (!resolve(depth, a()) || !resolve(first, b())) return method_error::Allocation;
+      if (!resolve(depth, a()) || !resolve(first, b())) return execution_message::Allocation;
     }
 
     const MethodPlan plan = planMethod(method, shape(a()), entry.arguments == 2 ? shape(b()) : MethodOperandShape{});
@@ -99,7 +100,7 @@ class MethodCall {
     // corrects the positions the operand slots hold, and nothing moves after it.
     int32_t position = 0;
     const int32_t total = resultReals + plan.workspaceReals + copyReals;
-    if (total > 0 && !allocateForOperands(an_, total, position)) return method_error::Allocation;
+    if (total > 0 && !allocateForOperands(an_, total, position)) return execution_message::Allocation;
     const int32_t resultPosition = !sharesOperand                           ? position
                                    : plan.storage == ResultStorage::sharesA ? a().operandPoolIndex
                                                                             : b().operandPoolIndex;
@@ -111,8 +112,9 @@ class MethodCall {
     }
     st_.stackDepth = first;
 
-    if (!saveOperands()) return method_error::Allocation;
-    createResult(first, plan, resultPosition);
+    if (!saveOperands()) return execution_message::Allocation;
+    // The result in place of the first operand's stack entry.
+    placeMatrixResult(an_, first, plan.resultRows, plan.resultCols, resultPosition);
 
     MethodArguments args;
     args.method = method;
@@ -134,7 +136,7 @@ class MethodCall {
       // into the same pool positions, for the elimination with pivoting.
       if (!readBack(savedA_, a().operandPoolIndex) || (!sameMatrix && !readBack(savedB_, bPosition))) {
         finishResult();
-        return method_error::Allocation;
+        return execution_message::Allocation;
       }
       args.method = method_number::GaussElim;
       status = runMethodKernel(args, hooks);
@@ -216,29 +218,9 @@ class MethodCall {
 
   // EVEC's eigenvalue, converted by the scalar variable's type.
   double scalarValue(const OperandDescriptor& d) const {
-    if (d.operandType == operand_type::Real) return readPoolReal(wb_.store.pool, d.operandPoolIndex);
-    return static_cast<double>(readPoolInteger(wb_.store.pool, d.operandPoolIndex));
-  }
-
-  // The result as scratch matrix 100 + p on the values at position, pinned, in place of the
-  // first operand's stack entry.
-  void createResult(int16_t p, const MethodPlan& plan, int32_t position) {
-    const auto slot = static_cast<int16_t>(kUserSlots + p);
-    MatrixSlot& m = wb_.store.directory.slot(slot);
-    m.name = scratchName(slot);
-    DirectoryRecord& r = m.record;
-    r.rows = plan.resultRows;
-    r.cols = plan.resultCols;
-    r.dateStamp = st_.dateStamp;
-    r.timeStamp = st_.timeStamp;
-    r.size = static_cast<int32_t>(plan.resultRows) * plan.resultCols;
-    r.poolIndex = position;
-    r.pinned = 1;
-    r.usedTerms = 0;
-    r.form = 0;
-    if (r.fileState < 0) r.fileState = file_state::FileOutdated;
-    ex_.operands[operand_slot::Result] = {position, operand_kind::Matrix, operand_type::Real, slot};
-    ex_.operandStack.at(static_cast<size_t>(p - 1)) = matrixCode(slot);
+    Scalar v;
+    readPoolScalar(wb_.store.pool, d.operandPoolIndex, d.operandType, v);
+    return v.asReal();
   }
 
   // The result's nonzero count and form, so that it is whole when it is written out and loaded

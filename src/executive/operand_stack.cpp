@@ -81,18 +81,14 @@ Operand operandView(Analysis& an, const OperandDescriptor& d, const OperandShape
     o.values = pool.ptr(d.operandPoolIndex);
     return o;
   }
-  o.type = d.operandType;
   o.rows = o.cols = o.size = 1;
-  if (o.type == operand_type::Real)
-    o.real = readPoolReal(pool, d.operandPoolIndex);
-  else
-    o.integer = readPoolInteger(pool, d.operandPoolIndex);
+  readPoolScalar(pool, d.operandPoolIndex, d.operandType, o);
   return o;
 }
 
 void createScalarResult(Analysis& an, int16_t p, int16_t type) {
   Workbench& wb = an.wb;
-  const int16_t entry = static_cast<int16_t>(kNamedScalars + p);
+  const int16_t entry = scalarTemporary(p);
   wb.scalars.typeOf(entry) = type;
   wb.executive.operands[operand_slot::Result] = {scalarPosition(wb.store.state.baseB, entry), operand_kind::Scalar,
                                                  type, entry};
@@ -121,15 +117,21 @@ bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& 
 
   int32_t position = 0;
   if (!allocateForOperands(an, size, position)) return false;
-  const int16_t slot = static_cast<int16_t>(kUserSlots + p);
+  placeMatrixResult(an, p, shape.rows, shape.cols, position);
+  return true;
+}
+
+void placeMatrixResult(Analysis& an, int16_t p, int16_t rows, int16_t cols, int32_t position) {
+  Workbench& wb = an.wb;
+  const int16_t slot = scratchSlot(p);
   MatrixSlot& m = wb.store.directory.slot(slot);
   m.name = scratchName(slot);
   DirectoryRecord& r = m.record;
-  r.rows = shape.rows;
-  r.cols = shape.cols;
+  r.rows = rows;
+  r.cols = cols;
   r.dateStamp = wb.store.state.dateStamp;
   r.timeStamp = wb.store.state.timeStamp;
-  r.size = size;
+  r.size = static_cast<int32_t>(rows) * cols;
   r.poolIndex = position;
   r.pinned = 1;
   r.usedTerms = 0;
@@ -137,7 +139,6 @@ bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& 
   if (r.fileState < 0) r.fileState = file_state::FileOutdated;
   wb.executive.operands[operand_slot::Result] = {position, operand_kind::Matrix, operand_type::Real, slot};
   wb.executive.operandStack.at(static_cast<size_t>(p - 1)) = matrixCode(slot);
-  return true;
 }
 
 Result resultView(Analysis& an) {
@@ -167,10 +168,7 @@ void finishResult(Analysis& an, const Result& res) {
   }
   d.operandType = res.type;
   wb.scalars.typeOf(d.operandSlot) = res.type;
-  if (res.type == operand_type::Real)
-    writePoolReal(wb.store.pool, d.operandPoolIndex, res.real);
-  else
-    writePoolInteger(wb.store.pool, d.operandPoolIndex, res.integer);
+  writePoolScalar(wb.store.pool, d.operandPoolIndex, res);
 }
 
 void unpinOperands(Analysis& an) {

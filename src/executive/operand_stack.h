@@ -29,7 +29,7 @@ inline bool isMatrixCode(int16_t code) { return code > kMatrixBase && code < kMa
 
 // Constant or scalar `code` into its descriptor and value, writing nothing: false for any other
 // code, for a variable never stored, and for a position outside the pool.
-inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Operand& v) {
+inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, Scalar& v) {
   const Workbench& wb = an.wb;
   int16_t type = 0;
   // Range tests rather than code / 1000: this runs for every scalar operand of a loop.
@@ -47,11 +47,7 @@ inline bool readScalar(const Analysis& an, int16_t code, OperandDescriptor& d, O
   }
   if (d.operandPoolIndex < 1 || d.operandPoolIndex > wb.store.pool.size()) return false;
   d.operandType = type == operand_type::Real ? operand_type::Real : operand_type::Integer;
-  v.type = d.operandType;
-  if (v.type == operand_type::Real)
-    v.real = readPoolReal(wb.store.pool, d.operandPoolIndex);
-  else
-    v.integer = readPoolInteger(wb.store.pool, d.operandPoolIndex);
+  readPoolScalar(wb.store.pool, d.operandPoolIndex, d.operandType, v);
   return true;
 }
 
@@ -93,6 +89,10 @@ OperandShape operandShape(const Analysis& an, const OperandDescriptor& d);
 // What the arithmetic reads of a resolved operand.
 Operand operandView(Analysis& an, const OperandDescriptor& d, const OperandShape& shape);
 
+// The temporaries of stack position p: ScalarTable entry 100 + p and scratch slot 100 + p.
+inline constexpr int16_t scalarTemporary(int p) { return static_cast<int16_t>(kNamedScalars + p); }
+inline constexpr int16_t scratchSlot(int p) { return static_cast<int16_t>(kUserSlots + p); }
+
 // Result modes: the result's kind, type and shape from slot 1 (single), from slots 2 and 1
 // (pair), or as pair with a matrix product's rows of slot 2 by columns of slot 1 (product).
 enum class ResultMode { Single, Pair, Product };
@@ -103,22 +103,24 @@ enum class ResultMode { Single, Pair, Product };
 // scratch slot's record is then left as it was.
 bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& top, const OperandShape& below);
 
+// Scratch slot 100 + p as the result at stack position p in slot 3: rows x cols values at
+// `position` (already allocated), pinned, with its code on the stack at p. Its nonzero count and
+// form are finishResult's.
+void placeMatrixResult(Analysis& an, int16_t p, int16_t rows, int16_t cols, int32_t position);
+
 // A scalar temporary of the given type at stack position p in slot 3 (MAX, MIN, element reference).
 void createScalarResult(Analysis& an, int16_t p, int16_t type);
 
 // A scalar temporary at stack position p in slot 3 holding the value and type of r, in one step
 // (createScalarResult and finishResult together).
-inline void putScalarResult(Analysis& an, int16_t p, const Result& r) {
+inline void putScalarResult(Analysis& an, int16_t p, const Scalar& r) {
   Workbench& wb = an.wb;
-  const int16_t entry = static_cast<int16_t>(kNamedScalars + p);
+  const int16_t entry = scalarTemporary(p);
   const int32_t position = scalarPosition(wb.store.state.baseB, entry);
   wb.scalars.typeOf(entry) = r.type;
   wb.executive.operands[operand_slot::Result] = {position, operand_kind::Scalar, r.type, entry};
   wb.executive.operandStack.at(static_cast<size_t>(p - 1)) = scalarCode(entry);
-  if (r.type == operand_type::Real)
-    writePoolReal(wb.store.pool, position, r.real);
-  else
-    writePoolInteger(wb.store.pool, position, r.integer);
+  writePoolScalar(wb.store.pool, position, r);
 }
 
 // The result slot's target for the arithmetic.

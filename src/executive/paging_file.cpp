@@ -1,6 +1,7 @@
 #include "executive/paging_file.h"
 
 #include "executive/executive_io.h"
+#include "executive/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -111,13 +112,13 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
     return true;
   }
   if (!sane(ins)) {
-    io.reportTranslationError(2, line, 0, "I", "");
+    io.reportTranslationError(translation_message::TableLengthExceeded, line, 0, "I", "");
     return false;
   }
   const int16_t total = static_cast<int16_t>(ins.wordCount + kInstructionHeaderWords);
   if (k > 0) {
     if (k > kMaxStoredInstructions) {
-      io.reportTranslationError(2, line, 0, "A", "");
+      io.reportTranslationError(translation_message::TableLengthExceeded, line, 0, "A", "");
       return false;
     }
     if (k > stored_) stored_ = k;
@@ -138,13 +139,13 @@ bool PagingFile::storeInstruction(int16_t k, const Instruction& ins, ExecutiveIo
   const auto target = static_cast<int16_t>(-k);
   if (target < 1 || target > kMaxStoredInstructions || target > stored_ || entryRecord(target) < kFirstDataRecord ||
       entryPosition(target) < 1 || entryPosition(target) > kWordsPerRecord) {
-    io.reportTranslationError(11, line, target, "", "");
+    io.reportTranslationError(translation_message::NoOriginalStored, line, target, "", "");
     return false;
   }
   int64_t rec = entryRecord(target);
   int16_t position = entryPosition(target);
   if (wordAt(rec, position) != ins.wordCount) {
-    io.reportTranslationError(10, line, target, "", "");
+    io.reportTranslationError(translation_message::UpdateExceedsOriginal, line, target, "", "");
     return false;
   }
   for (int i = 0; i < total; ++i) {
@@ -164,7 +165,7 @@ bool PagingFile::decodeInstruction(int16_t k, Instruction& ins, ExecutiveIo& io)
     return true;
   }
   auto refuse = [&] {
-    io.reportTranslationError(22, ins.firstLine, 0, "", "");
+    io.reportTranslationError(translation_message::IllegalInstruction, ins.firstLine, 0, "", "");
     return false;
   };
   if (k < 1 || k > stored_) return refuse();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "executive/scalar.h"
 #include "store/value_pool.h"
+#include "workbench/executive_state.h"
 
 namespace zv {
 
@@ -21,6 +23,23 @@ inline void writePoolInteger(ValuePool& pool, int32_t position, int32_t v) {
 
 inline double readPoolReal(const ValuePool& pool, int32_t position) { return *pool.ptr(position); }
 inline void writePoolReal(ValuePool& pool, int32_t position, double v) { *pool.ptr(position) = v; }
+
+// The scalar of `type` at `position` into v: its type and the field of that type.
+inline void readPoolScalar(const ValuePool& pool, int32_t position, int16_t type, Scalar& v) {
+  v.type = type;
+  if (type == operand_type::Real)
+    v.real = readPoolReal(pool, position);
+  else
+    v.integer = readPoolInteger(pool, position);
+}
+
+// v written at `position` as its type lays it out.
+inline void writePoolScalar(ValuePool& pool, int32_t position, const Scalar& v) {
+  if (v.type == operand_type::Real)
+    writePoolReal(pool, position, v.real);
+  else
+    writePoolInteger(pool, position, v.integer);
+}
 
 // Positions of the command language's scalar areas (constant k: area C; variable or temporary k:
 // area B, the temporaries 101..125 lying in area A right after it).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/formatter.h"
+#include "store/column_major.h"
 
 namespace zv {
 
@@ -34,7 +35,7 @@ void showRowListing(ExecutiveIo& io, int16_t windowLines, std::string_view name,
     }
     return true;
   };
-  auto at = [&](int r, int c) { return values[static_cast<ptrdiff_t>(c - 1) * rows + (r - 1)]; };
+  const ColumnMajor at(values, rows, cols);
   auto firstNonzero = [&](int r, int from) {
     for (int c = from; c <= cols; ++c)
       if (at(r, c) != 0.0) return c;

@@ -52,7 +52,7 @@ void callModule(Analysis& an, int code) {
       break;
     case loop_code::Get:
     case loop_code::Put:
-      fileManager(wb, static_cast<int16_t>(code - 5), name);
+      fileManager(wb, fileManagerMode(code), name);
       break;
     case loop_code::EditNew:
       if (generateMatrix(wb, name, slot) != GenerationOutcome::Normal) break;

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "store/matrix_directory.h"
 #include "workbench/workbench.h"
@@ -82,7 +83,7 @@ bool referenceLabel(LabelTable& labels, const MatrixName& name, int16_t& referen
   int16_t e = findLabel(labels, name);
   if (e == 0) e = addLabel(labels, name, 0);
   if (e == 0) {
-    error = {2, 0, "S", ""};
+    error = {translation_message::TableLengthExceeded, 0, "S", ""};
     return false;
   }
   const int16_t at = labels.entries.at(static_cast<size_t>(e - 1)).instruction;
@@ -95,14 +96,14 @@ bool defineLabel(LabelTable& labels, const MatrixName& name, int16_t instruction
   if (e != 0) {
     LabelEntry& entry = labels.entries.at(static_cast<size_t>(e - 1));
     if (entry.instruction != 0) {
-      error = {19, 0, "", std::string(nameView(name))};
+      error = {translation_message::LabelMultiplyDefined, 0, "", std::string(nameView(name))};
       return false;
     }
     entry.instruction = instruction;
     return true;
   }
   if (addLabel(labels, name, instruction) == 0) {
-    error = {2, 0, "S", ""};
+    error = {translation_message::TableLengthExceeded, 0, "S", ""};
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "executive/instruction_set.h"
 #include "executive/lexicon.h"
 #include "executive/merge_partition.h"
+#include "executive/messages.h"
 #include "executive/symbol_tables.h"
 #include "screen/text_tools.h"
 #include "store/matrix_directory.h"
@@ -28,63 +29,60 @@ struct Translation {
     error = {message, 0, std::move(letters), std::move(name)};
     return false;
   }
-  bool emit(int16_t word) { return an.current.append(word) || fail(2, "I"); }
+  bool emit(int16_t word) { return an.current.append(word) || fail(translation_message::TableLengthExceeded, "I"); }
   int16_t matrixSlot(std::string_view name) const {
     return findMatrix(an.wb.store.directory, an.wb.store.state.matrixCount, nameOf(name));
   }
   int16_t scalarNumber(std::string_view name) const { return findScalar(an.wb, nameOf(name)); }
 };
 
-bool isCall(int16_t item) {
-  return (item > 100 && item < 100 + static_cast<int16_t>(kFunctions.size()) + 1) ||
-         (item > 200 && item < 200 + static_cast<int16_t>(kMethods.size()) + 1);
-}
-bool takesMarker(int16_t item) { return item == 100 + fn::Max || item == 100 + fn::Min; }
-constexpr int16_t kElementReference = 100 + fn::ElementReference;
-constexpr int16_t kArgumentMarker = kArgumentCountBase;
+constexpr int16_t kElementReference = functionWord(fn::ElementReference);
+// Stands for MAX's or MIN's argument count word until the arguments are counted.
+constexpr int16_t kArgumentMarker = argumentCountWord(0);
 
 // --- the item list ---
 
 // operand := function | method | matrix "(" ... | number | scalar-variable | matrix
 bool pushOperand(Translation& t, std::vector<int16_t>& items, std::string_view op, int16_t next) {
   auto push = [&](int16_t item) {
-    if (items.size() >= kItemLimit) return t.fail(2, "F");
+    if (items.size() >= kItemLimit) return t.fail(translation_message::TableLengthExceeded, "F");
     items.push_back(item);
     return true;
   };
   if (next == delimiter::Open) {
-    if (op.size() > 8) return t.fail(6, "", nameArgument(op));
+    if (op.size() > 8) return t.fail(translation_message::NotFunctionMethodOrMatrix, "", nameArgument(op));
     if (op.size() <= 5) {
-      if (const int16_t f = findFunction(op)) return push(static_cast<int16_t>(100 + f)) && (!takesMarker(100 + f) || push(kArgumentMarker));
+      if (const int16_t f = findFunction(op))
+        return push(functionWord(f)) && (!takesArgumentCount(functionWord(f)) || push(kArgumentMarker));
     }
-    if (const int16_t m = findMethod(op)) return push(static_cast<int16_t>(200 + m));
+    if (const int16_t m = findMethod(op)) return push(methodWord(m));
     if (const int16_t slot = t.matrixSlot(op)) return push(kElementReference) && push(matrixCode(slot));
-    return t.fail(6, "", nameArgument(op));
+    return t.fail(translation_message::NotFunctionMethodOrMatrix, "", nameArgument(op));
   }
   if (isDigit(op[0]) || op[0] == '.') {
     int16_t k = 0;
     if (op.find_first_of(".E") == std::string_view::npos) {
       int16_t value = 0;
-      if (!parseInteger(op, value)) return t.fail(7);
+      if (!parseInteger(op, value)) return t.fail(translation_message::IllegalInteger);
       k = findOrAddConstant(t.an, operand_type::Integer, value, 0.0);
     } else {
       double value = 0.0;
-      if (!parseReal(op, value) || !std::isfinite(value)) return t.fail(8);
+      if (!parseReal(op, value) || !std::isfinite(value)) return t.fail(translation_message::IllegalReal);
       k = findOrAddConstant(t.an, operand_type::Real, 0, value);
     }
-    if (k == 0) return t.fail(2, "C");
+    if (k == 0) return t.fail(translation_message::TableLengthExceeded, "C");
     return push(constantCode(k));
   }
-  if (op.size() > 8) return t.fail(6, "", nameArgument(op));
+  if (op.size() > 8) return t.fail(translation_message::NotFunctionMethodOrMatrix, "", nameArgument(op));
   if (const int16_t k = t.scalarNumber(op)) return push(scalarCode(k));
   if (const int16_t slot = t.matrixSlot(op)) return push(matrixCode(slot));
-  return t.fail(9, "", nameArgument(op));
+  return t.fail(translation_message::NotPredefined, "", nameArgument(op));
 }
 
 bool buildItems(Translation& t, const DelimitedExpression& d, std::vector<int16_t>& items) {
   for (size_t i = 0; i < d.delimiters.size(); ++i) {
     const int16_t code = d.delimiters[i];
-    if (items.size() >= kItemLimit) return t.fail(2, "F");
+    if (items.size() >= kItemLimit) return t.fail(translation_message::TableLengthExceeded, "F");
     items.push_back(code == delimiter::Start ? delimiter::Open : code == delimiter::End ? delimiter::Close : code);
     if (i < d.operands.size() && !d.operands[i].empty() && !pushOperand(t, items, d.operands[i], d.delimiters[i + 1]))
       return false;
@@ -95,7 +93,7 @@ bool buildItems(Translation& t, const DelimitedExpression& d, std::vector<int16_
 // The "(" that opens a call's arguments: after its code, and after MAX's and MIN's marker or an
 // element reference's matrix.
 size_t argumentsOpen(const std::vector<int16_t>& items, size_t call) {
-  return call + ((takesMarker(items[call]) || items[call] == kElementReference) ? 2 : 1);
+  return call + ((takesArgumentCount(items[call]) || items[call] == kElementReference) ? 2 : 1);
 }
 
 // Each call's arguments are its parenthesised operands at the top level, separated by commas;
@@ -103,10 +101,11 @@ size_t argumentsOpen(const std::vector<int16_t>& items, size_t call) {
 bool countArguments(Translation& t, std::vector<int16_t>& items) {
   for (size_t j = 0; j < items.size(); ++j) {
     const int16_t item = items[j];
-    if (!isCall(item)) continue;
+    if (!isCallWord(item)) continue;
     const size_t open = argumentsOpen(items, j);
     // An empty first argument, as in MOD(, A), would leave the call short of an operand.
-    if (open + 1 < items.size() && items[open + 1] == delimiter::Comma) return t.fail(15);
+    if (open + 1 < items.size() && items[open + 1] == delimiter::Comma)
+      return t.fail(translation_message::ParameterList);
     int depth = 0;
     int16_t commas = 0;
     for (size_t q = open; q < items.size(); ++q) {
@@ -119,10 +118,10 @@ bool countArguments(Translation& t, std::vector<int16_t>& items) {
       }
     }
     const auto given = static_cast<int16_t>(commas + 1);
-    const int16_t wanted = item < 200 ? functionEntry(static_cast<int16_t>(item - 100)).arguments
-                                      : methodEntry(static_cast<int16_t>(item - 200)).arguments;
-    if (wanted != kAnyArgumentCount && given != wanted) return t.fail(15);
-    if (takesMarker(item)) items[j + 1] = static_cast<int16_t>(kArgumentMarker + given);
+    const int16_t wanted =
+        isFunctionWord(item) ? functionEntry(wordNumber(item)).arguments : methodEntry(wordNumber(item)).arguments;
+    if (wanted != kAnyArgumentCount && given != wanted) return t.fail(translation_message::ParameterList);
+    if (takesArgumentCount(item)) items[j + 1] = argumentCountWord(given);
   }
   return true;
 }
@@ -135,7 +134,7 @@ bool hasMatrixResult(const std::vector<int16_t>& items) {
   bool pendingScalar = false;
   for (size_t j = 0; j < items.size(); ++j) {
     const int16_t item = items[j];
-    if (takesMarker(item) || item == kElementReference) {
+    if (takesArgumentCount(item) || item == kElementReference) {
       pendingScalar = true;
       ++j;
     } else if (item == delimiter::Open) {
@@ -171,7 +170,7 @@ constexpr int kNegatePriority = 4;  // a sign applies to what follows it before 
 bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
   std::vector<StackEntry> stack;
   auto push = [&](StackEntry e) {
-    if (stack.size() >= kOperatorStackLimit) return t.fail(2, "S");
+    if (stack.size() >= kOperatorStackLimit) return t.fail(translation_message::TableLengthExceeded, "S");
     stack.push_back(e);
     return true;
   };
@@ -188,9 +187,9 @@ bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
     const int16_t item = items[j];
     if (codeKind(item) != 0) {
       if (!t.emit(op::Load) || !t.emit(item)) return false;
-    } else if (isCall(item)) {
+    } else if (isCallWord(item)) {
       StackEntry call{Pending::Call, item, 0, 0};
-      if (takesMarker(item)) {
+      if (takesArgumentCount(item)) {
         call.marker = items[++j];
       } else if (item == kElementReference) {
         if (!t.emit(op::Load) || !t.emit(items[++j])) return false;
@@ -200,11 +199,12 @@ bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
       if (!push({Pending::Group})) return false;
     } else if (item == delimiter::Close || item == delimiter::Comma) {
       if (!popOperators(0)) return false;
-      if (stack.empty() || stack.back().kind != Pending::Group) return t.fail(5);
+      if (stack.empty() || stack.back().kind != Pending::Group)
+        return t.fail(translation_message::ParenthesesUnbalanced);
       // A comma separates the arguments of a call; in a plain group, as in (A, B), it would
       // leave a value on the stack that no word takes.
       if (item == delimiter::Comma && (stack.size() < 2 || stack[stack.size() - 2].kind != Pending::Call))
-        return t.fail(15);
+        return t.fail(translation_message::ParameterList);
       if (item == delimiter::Close) {
         stack.pop_back();
         if (!stack.empty() && stack.back().kind == Pending::Call) {
@@ -226,7 +226,7 @@ bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {
     }
     previous = item;
   }
-  return stack.empty() || t.fail(5);
+  return stack.empty() || t.fail(translation_message::ParenthesesUnbalanced);
 }
 
 // expression := term { ("+" | "-") term } with terms of factors joined by "*" and "/", factors
@@ -248,26 +248,26 @@ bool translateAssignment(Translation& t, std::string_view proper, size_t equals)
   const std::string_view destination = proper.substr(0, equals);
   bool matrixResult = false;
   if (!translateExpression(t, proper.substr(equals + 1), matrixResult)) return false;
-  if (destination.empty()) return t.fail(23);
-  if (destination.size() > 8) return t.fail(9, "", nameArgument(destination));
+  if (destination.empty()) return t.fail(translation_message::NoDestination);
+  if (destination.size() > 8) return t.fail(translation_message::NotPredefined, "", nameArgument(destination));
   const MatrixName name = nameOf(destination);
   int16_t scalar = t.scalarNumber(destination);
   int16_t slot = t.matrixSlot(destination);
   int16_t code = 0;
   if (matrixResult) {
-    if (scalar != 0) return t.fail(17, "", nameArgument(destination));
+    if (scalar != 0) return t.fail(translation_message::MatrixNameIsVariable, "", nameArgument(destination));
     if (slot == 0) {
-      if (!isNewName(destination)) return t.fail(9, "", nameArgument(destination));
+      if (!isNewName(destination)) return t.fail(translation_message::NotPredefined, "", nameArgument(destination));
       slot = addMatrixSlot(t.an.wb, name);
-      if (slot == 0) return t.fail(2, "M");
+      if (slot == 0) return t.fail(translation_message::TableLengthExceeded, "M");
     }
     code = matrixCode(slot);
   } else {
-    if (slot != 0) return t.fail(16, "", nameArgument(destination));
+    if (slot != 0) return t.fail(translation_message::VariableNameIsMatrix, "", nameArgument(destination));
     if (scalar == 0) {
-      if (!isNewName(destination)) return t.fail(9, "", nameArgument(destination));
+      if (!isNewName(destination)) return t.fail(translation_message::NotPredefined, "", nameArgument(destination));
       scalar = addScalar(t.an.wb, name);
-      if (scalar == 0) return t.fail(2, "V");
+      if (scalar == 0) return t.fail(translation_message::TableLengthExceeded, "V");
     }
     code = scalarCode(scalar);
   }
@@ -289,16 +289,16 @@ std::vector<std::string_view> splitOperands(std::string_view text) {
 // arithmetic-if := "IF(" expression ")" label ("," | "|") label ("," | "|") label
 bool translateIf(Translation& t, std::string_view proper) {
   const size_t close = proper.rfind(')');
-  if (close == std::string_view::npos || close < 3) return t.fail(5);
+  if (close == std::string_view::npos || close < 3) return t.fail(translation_message::ParenthesesUnbalanced);
   bool matrixResult = false;
   if (!translateExpression(t, proper.substr(3, close - 3), matrixResult)) return false;
   const std::vector<std::string_view> labels = splitOperands(proper.substr(close + 1));
   std::array<int16_t, 3> references{};
   for (size_t i = 0; i < references.size(); ++i) {
-    if (i >= labels.size() || labels[i].empty()) return t.fail(18);
+    if (i >= labels.size() || labels[i].empty()) return t.fail(translation_message::LabelIncorrect);
     if (!referenceLabel(t.an.labels, nameOf(labels[i]), references[i], t.error)) return false;
   }
-  if (!t.emit(static_cast<int16_t>(300 + kw::If))) return false;
+  if (!t.emit(keywordWord(kw::If))) return false;
   for (const int16_t r : references)
     if (!t.emit(r)) return false;
   return true;
@@ -315,48 +315,52 @@ bool translateNames(Translation& t, const KeywordEntry& keyword, const std::vect
   for (const std::string_view name : operands) {
     if (name.empty()) continue;
     any = true;
-    if (name.size() > 8) return t.fail(9, "", nameArgument(name));
+    if (name.size() > 8) return t.fail(translation_message::NotPredefined, "", nameArgument(name));
     const int16_t scalar = t.scalarNumber(name);
     int16_t slot = t.matrixSlot(name);
-    auto word = static_cast<int16_t>(300 + keyword.number);
+    int16_t word = keywordWord(keyword.number);
     if (keyword.operands == KeywordOperands::MatricesOrScalars) {
       if (scalar != 0) {
         if (!t.emit(word) || !t.emit(scalarCode(scalar))) return false;
         continue;
       }
-      if (slot == 0) return t.fail(9, "", nameArgument(name));
+      if (slot == 0) return t.fail(translation_message::NotPredefined, "", nameArgument(name));
     } else {
-      if (scalar != 0) return t.fail(14, "", keywordArgument(name, keyword));
+      if (scalar != 0) return t.fail(translation_message::VariableWithKeyword, "", keywordArgument(name, keyword));
       if (slot == 0) {
         if (keyword.operands != KeywordOperands::MatricesOrNew || !isNewName(name))
-          return t.fail(9, "", nameArgument(name));
+          return t.fail(translation_message::NotPredefined, "", nameArgument(name));
         slot = addMatrixSlot(t.an.wb, nameOf(name));
-        if (slot == 0) return t.fail(2, "M");
-        if (keyword.number == kw::Edit) word = static_cast<int16_t>(300 + kw::EditNew);
+        if (slot == 0) return t.fail(translation_message::TableLengthExceeded, "M");
+        if (keyword.number == kw::Edit) word = keywordWord(kw::EditNew);
       }
     }
     if (!t.emit(word) || !t.emit(matrixCode(slot))) return false;
   }
-  return any || t.fail(13);
+  return any || t.fail(translation_message::InsufficientArguments);
 }
 
 // define := "DEFINE" name "," rows "," columns
 bool translateDefine(Translation& t, const KeywordEntry& keyword, const std::vector<std::string_view>& operands) {
-  if (operands.size() < 3 || operands[0].empty() || operands[1].empty() || operands[2].empty()) return t.fail(13);
+  if (operands.size() < 3 || operands[0].empty() || operands[1].empty() || operands[2].empty())
+    return t.fail(translation_message::InsufficientArguments);
   const std::string_view name = operands[0];
-  if (operands[1].size() > 8 || operands[2].size() > 8) return t.fail(13);
+  if (operands[1].size() > 8 || operands[2].size() > 8) return t.fail(translation_message::InsufficientArguments);
   // An existing matrix keeps whatever name it has; a new one needs a name that can be created.
-  if (name.size() > 8 || (!isNewName(name) && t.matrixSlot(name) == 0)) return t.fail(9, "", nameArgument(name));
+  if (name.size() > 8 || (!isNewName(name) && t.matrixSlot(name) == 0))
+    return t.fail(translation_message::NotPredefined, "", nameArgument(name));
   int16_t rows = 0;
   int16_t cols = 0;
-  if (!parseInteger(operands[1], rows) || !parseInteger(operands[2], cols) || rows < 0 || cols < 0) return t.fail(7);
-  if (t.scalarNumber(name) != 0) return t.fail(14, "", keywordArgument(name, keyword));
+  if (!parseInteger(operands[1], rows) || !parseInteger(operands[2], cols) || rows < 0 || cols < 0)
+    return t.fail(translation_message::IllegalInteger);
+  if (t.scalarNumber(name) != 0)
+    return t.fail(translation_message::VariableWithKeyword, "", keywordArgument(name, keyword));
   int16_t slot = t.matrixSlot(name);
   if (slot == 0) {
     slot = addMatrixSlot(t.an.wb, nameOf(name));
-    if (slot == 0) return t.fail(2, "M");
+    if (slot == 0) return t.fail(translation_message::TableLengthExceeded, "M");
   }
-  return t.emit(static_cast<int16_t>(300 + kw::Define)) && t.emit(matrixCode(slot)) && t.emit(rows) && t.emit(cols);
+  return t.emit(keywordWord(kw::Define)) && t.emit(matrixCode(slot)) && t.emit(rows) && t.emit(cols);
 }
 
 // keyword-statement := keyword [ ("," | "|") operand { ("," | "|") operand } ]
@@ -364,11 +368,11 @@ bool translateKeyword(Translation& t, std::string_view proper) {
   const size_t wordEnd = proper.find_first_of(",|");
   const std::string_view word = proper.substr(0, wordEnd);
   const int16_t number = findKeywordByAbbreviation(word);
-  if (number == 0) return t.fail(12);
+  if (number == 0) return t.fail(translation_message::UnknownKeyword);
   const KeywordEntry& keyword = keywordEntry(number);
   const std::vector<std::string_view> operands =
       splitOperands(wordEnd == std::string_view::npos ? std::string_view{} : proper.substr(wordEnd + 1));
-  const auto code = static_cast<int16_t>(300 + number);
+  const int16_t code = keywordWord(number);
   switch (keyword.operands) {
     case KeywordOperands::Matrices:
     case KeywordOperands::MatricesOrNew:
@@ -378,7 +382,7 @@ bool translateKeyword(Translation& t, std::string_view proper) {
       return t.emit(code);
     case KeywordOperands::Label: {
       // goto := "GOTO" label
-      if (operands.empty() || operands[0].empty()) return t.fail(18);
+      if (operands.empty() || operands[0].empty()) return t.fail(translation_message::LabelIncorrect);
       int16_t reference = 0;
       return referenceLabel(t.an.labels, nameOf(operands[0]), reference, t.error) && t.emit(code) &&
              t.emit(reference);
@@ -389,7 +393,8 @@ bool translateKeyword(Translation& t, std::string_view proper) {
       // pause := "PAUSE" [ integer ]
       int16_t value = -1;
       const std::string_view text = operands.empty() ? std::string_view{} : operands[0];
-      if (!text.empty() && text.size() <= 8 && !parseInteger(text, value)) return t.fail(7);
+      if (!text.empty() && text.size() <= 8 && !parseInteger(text, value))
+        return t.fail(translation_message::IllegalInteger);
       return t.emit(code) && t.emit(value);
     }
     case KeywordOperands::Ignored:
@@ -409,7 +414,7 @@ bool translateStatement(Analysis& an, const StatementText& st) {
   StatementForm form;
   bool ok = false;
   if (st.tooLong) {
-    t.fail(2, "L");
+    t.fail(translation_message::TableLengthExceeded, "L");
   } else if (classifyStatement(text, form, t.error) &&
              (form.label.empty() ||
               defineLabel(an.labels, nameOf(form.label), static_cast<int16_t>(an.instructionCounter + 1), t.error))) {

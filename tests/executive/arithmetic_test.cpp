@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executor_fixture.h"
 
@@ -40,7 +41,7 @@ class Arithmetic : public test::ExecutorFixture {
     int16_t k = 1;
     run({kKeywordZ, z, 0, 5}, k);  // DEFINE Z, 0, 5: in memory without values
   }
-  static constexpr int16_t kKeywordZ = 300 + kw::Define;
+  static constexpr int16_t kKeywordZ = keywordWord(kw::Define);
 
   void check(const Case& c) {
     SCOPED_TRACE(c.postfix);
@@ -89,22 +90,22 @@ TEST_F(Arithmetic, ScalarOperatorsFollowIntegerAndRealRules) {
       {"7 2 /", I(3)},
       {"-7 2 /", I(-3)},
       {"7.0 2 /", R(3.5)},
-      {"7 0 /", E(2)},
-      {"7.0 0 /", E(2)},
-      {"7 0.0 /", E(2)},
+      {"7 0 /", E(execution_message::Incompatible)},
+      {"7.0 0 /", E(execution_message::Incompatible)},
+      {"7 0.0 /", E(execution_message::Incompatible)},
       {"5 NEG", I(-5)},
       {"2.5 NEG", R(-2.5)},
       {"7 '", I(7)},
       {"UNSET 1 +", I(1)},  // a variable never stored reads as the integer 0
       {"2 3 4 * +", I(14)},
       {"2.5 2 3 ^ -", R(-5.5)},
-      {"2147483647 1 2 * +", E(2)},
+      {"2147483647 1 2 * +", E(execution_message::Incompatible)},
       // beyond 32 bits, and what traps on the machine
-      {"2147483647 1 +", E(2)},
-      {"-2147483648 1 -", E(2)},
-      {"65536 65536 *", E(2)},
-      {"-2147483648 -1 /", E(2)},
-      {"-2147483648 NEG", E(2)},
+      {"2147483647 1 +", E(execution_message::Incompatible)},
+      {"-2147483648 1 -", E(execution_message::Incompatible)},
+      {"65536 65536 *", E(execution_message::Incompatible)},
+      {"-2147483648 -1 /", E(execution_message::Incompatible)},
+      {"-2147483648 NEG", E(execution_message::Incompatible)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -118,19 +119,19 @@ TEST_F(Arithmetic, PowersOfIntegersAndReals) {
       {"-1 -3 ^", I(-1)},
       {"-1 4 ^", I(1)},
       {"0 0 ^", I(1)},
-      {"0 -1 ^", E(2)},
-      {"2 31 ^", E(2)},
+      {"0 -1 ^", E(execution_message::Incompatible)},
+      {"2 31 ^", E(execution_message::Incompatible)},
       {"-2 31 ^", I(std::numeric_limits<int32_t>::min())},
-      {"3 2000000000 ^", E(2)},
+      {"3 2000000000 ^", E(execution_message::Incompatible)},
       {"1 2000000000 ^", I(1)},
       {"-1 2000000001 ^", I(-1)},
       {"2.0 3 ^", R(8.0)},
       {"2.0 -2 ^", R(0.25)},
       {"4 0.5 ^", R(2.0)},
       {"4.0 0.5 ^", R(2.0)},
-      {"-8.0 0.5 ^", E(2)},
-      {"0.0 -1.0 ^", E(2)},
-      {"0.0 -1 ^", E(2)},
+      {"-8.0 0.5 ^", E(execution_message::Incompatible)},
+      {"0.0 -1.0 ^", E(execution_message::Incompatible)},
+      {"0.0 -1 ^", E(execution_message::Incompatible)},
       {"0.0 0.0 ^", R(1.0)},
       {"0.0 0 ^", R(1.0)},
   };
@@ -140,8 +141,8 @@ TEST_F(Arithmetic, PowersOfIntegersAndReals) {
 TEST_F(Arithmetic, MatrixOperandsInEveryCombination) {
   const Case cases[] = {
       {"A A +", M(2, 2, {2, 6, 4, 8})},
-      {"A B +", E(2)},
-      {"B C +", E(2)},
+      {"A B +", E(execution_message::Incompatible)},
+      {"B C +", E(execution_message::Incompatible)},
       {"A 1 +", M(2, 2, {2, 4, 3, 5})},
       {"0.5 A +", M(2, 2, {1.5, 3.5, 2.5, 4.5})},
       {"2 A -", M(2, 2, {1, -1, 0, -2})},
@@ -149,19 +150,19 @@ TEST_F(Arithmetic, MatrixOperandsInEveryCombination) {
       {"B C *", M(2, 2, {22, 28, 49, 64})},
       {"A A *", M(2, 2, {7, 15, 10, 22})},
       {"A B *", M(2, 3, {5, 11, 11, 25, 17, 39})},
-      {"B A *", E(2)},
+      {"B A *", E(execution_message::Incompatible)},
       {"A 2 *", M(2, 2, {2, 6, 4, 8})},
       {"2.5 A *", M(2, 2, {2.5, 7.5, 5, 10})},
       {"A 2 /", M(2, 2, {0.5, 1.5, 1, 2})},
-      {"A 0 /", E(2)},
-      {"A 0.0 /", E(2)},
-      {"2 A /", E(9)},
-      {"A A /", E(9)},
+      {"A 0 /", E(execution_message::Incompatible)},
+      {"A 0.0 /", E(execution_message::Incompatible)},
+      {"2 A /", E(execution_message::MatrixDivisor)},
+      {"A A /", E(execution_message::MatrixDivisor)},
       {"A 2 ^", M(2, 2, {1, 9, 4, 16})},
       {"A -1 ^", M(2, 2, {1, 1.0 / 3, 0.5, 0.25})},
       {"A 0.5 ^", M(2, 2, {1, std::sqrt(3.0), std::sqrt(2.0), 2})},
-      {"A A ^", E(2)},
-      {"2 A ^", E(2)},
+      {"A A ^", E(execution_message::Incompatible)},
+      {"2 A ^", E(execution_message::Incompatible)},
       {"A NEG", M(2, 2, {-1, -3, -2, -4})},
       {"B '", M(3, 2, {1, 3, 5, 2, 4, 6})},
       {"B ' '", M(2, 3, {1, 2, 3, 4, 5, 6})},
@@ -177,47 +178,47 @@ TEST_F(Arithmetic, FunctionsAndTheirRefusals) {
   const double quarterPi = std::atan2(1.0, 1.0);
   const Case cases[] = {
       {"-3 ABS", I(3)},
-      {"-2147483648 ABS", E(2)},
+      {"-2147483648 ABS", E(execution_message::Incompatible)},
       {"-2.5 ABS", R(2.5)},
       {"A NEG ABS", M(2, 2, {1, 3, 2, 4})},
-      {"4 SQRT", E(2)},
+      {"4 SQRT", E(execution_message::Incompatible)},
       {"4.0 SQRT", R(2.0)},
-      {"-1.0 SQRT", E(2)},
+      {"-1.0 SQRT", E(execution_message::Incompatible)},
       {"A SQRT", M(2, 2, {1, std::sqrt(3.0), std::sqrt(2.0), 2})},
-      {"1 LOG", E(2)},
-      {"0.0 LOG", E(2)},
-      {"0.0 LOG10", E(2)},
+      {"1 LOG", E(execution_message::Incompatible)},
+      {"0.0 LOG", E(execution_message::Incompatible)},
+      {"0.0 LOG10", E(execution_message::Incompatible)},
       {"1.0 LOG", R(0.0)},
       {"100.0 LOG10", R(2.0)},
       {"0.0 SIN", R(0.0)},
       {"0.0 COS", R(1.0)},
-      {"0 COS", E(2)},
-      {"2.0 ASIN", E(2)},
-      {"-1.5 ACOS", E(2)},
+      {"0 COS", E(execution_message::Incompatible)},
+      {"2.0 ASIN", E(execution_message::Incompatible)},
+      {"-1.5 ACOS", E(execution_message::Incompatible)},
       {"1.0 ACOS", R(0.0)},
       {"1.0 TAN", R(std::tan(1.0))},
       {"0.5 TANH", R(std::tanh(0.5))},
       {"1 1 ATAN2", R(quarterPi)},
       {"A 1.0 ATAN2", M(2, 2, {quarterPi, std::atan2(3.0, 1.0), std::atan2(2.0, 1.0), std::atan2(4.0, 1.0)})},
       {"A A ATAN2", M(2, 2, {quarterPi, quarterPi, quarterPi, quarterPi})},
-      {"1.0 A ATAN2", E(2)},
-      {"A B ATAN2", E(2)},
+      {"1.0 A ATAN2", E(execution_message::Incompatible)},
+      {"A B ATAN2", E(execution_message::Incompatible)},
       {"-7 2 MOD", I(-1)},
       {"7 -2 MOD", I(1)},
       {"7.5 2 MOD", R(1.5)},
       {"-7.5 2 MOD", R(-1.5)},
-      {"5 0 MOD", E(2)},
-      {"5.0 0.0 MOD", E(2)},
-      {"-2147483648 -1 MOD", E(2)},
+      {"5 0 MOD", E(execution_message::Incompatible)},
+      {"5.0 0.0 MOD", E(execution_message::Incompatible)},
+      {"-2147483648 -1 MOD", E(execution_message::Incompatible)},
       {"A 3 MOD", M(2, 2, {1, 0, 2, 1})},
-      {"3 A MOD", E(2)},
+      {"3 A MOD", E(execution_message::Incompatible)},
       {"3 -0.5 SIGN", R(-3.0)},
       {"-3 0 SIGN", I(3)},
       {"-3 -1 SIGN", I(-3)},
       {"-2147483648 -1 SIGN", I(std::numeric_limits<int32_t>::min())},
-      {"-2147483648 1 SIGN", E(2)},
+      {"-2147483648 1 SIGN", E(execution_message::Incompatible)},
       {"A -1 SIGN", M(2, 2, {-1, -3, -2, -4})},
-      {"V A SIGN", E(2)},
+      {"V A SIGN", E(execution_message::Incompatible)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -232,18 +233,18 @@ TEST_F(Arithmetic, MaxMinAndElementReferences) {
       {"1 1.0 MAX:2", R(1.0)},
       {"NAN 1 MAX:2", R(1.0)},
       {"1 NAN MIN:2", R(1.0)},
-      {"Z MAX:1", E(2)},
+      {"Z MAX:1", E(execution_message::Incompatible)},
       {"A 2 1 $EMT", R(3.0)},
       {"A 1.9 2 $EMT", R(2.0)},
       {"A 2 2 $EMT 1 +", R(5.0)},
-      {"A 3 1 $EMT", E(4)},
-      {"A 0 1 $EMT", E(4)},
-      {"A 1 3 $EMT", E(4)},
-      {"A A 1 $EMT", E(4)},
-      {"A NAN 1 $EMT", E(4)},
-      {"A INF 1 $EMT", E(4)},
-      {"A 1e10 1 $EMT", E(4)},
-      {"A 1 -0.5 $EMT", E(4)},
+      {"A 3 1 $EMT", E(execution_message::MatrixReference)},
+      {"A 0 1 $EMT", E(execution_message::MatrixReference)},
+      {"A 1 3 $EMT", E(execution_message::MatrixReference)},
+      {"A A 1 $EMT", E(execution_message::MatrixReference)},
+      {"A NAN 1 $EMT", E(execution_message::MatrixReference)},
+      {"A INF 1 $EMT", E(execution_message::MatrixReference)},
+      {"A 1e10 1 $EMT", E(execution_message::MatrixReference)},
+      {"A 1 -0.5 $EMT", E(execution_message::MatrixReference)},
   };
   for (const Case& c : cases) check(c);
 }
@@ -259,7 +260,7 @@ TEST_F(Arithmetic, HugeIntegerExponentIsPoweredInLogarithmicSteps) {
 
 TEST_F(Arithmetic, RefusedElementLeavesTheElementsBeforeItWritten) {
   matrix("N", 3, 1, {4.0, -1.0, 9.0});
-  check({"N 0.5 ^", E(2)});
+  check({"N 0.5 ^", E(execution_message::Incompatible)});
   const std::vector<double> partial = values(matrixCode(kFirstScratchSlot));
   ASSERT_EQ(partial.size(), 3u);
   EXPECT_EQ(partial[0], 2.0);

@@ -1,4 +1,5 @@
 #include "executive/executive_screen.h"
+#include "executive/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,11 @@ TEST(ExecutiveScreen, ErrorsShowFiveSecondsAreErasedAndLogged) {
   AnalysisBench b;
   ASSERT_TRUE(b.log.open(b.t.dir.path()));
   b.screen.drawScreen();
-  b.screen.reportTranslationError(5, 12, 0, "", "");
+  b.screen.reportTranslationError(translation_message::ParenthesesUnbalanced, 12, 0, "", "");
   // Callers citing the shown number 103 pass 3.
-  b.screen.reportExecutionError(3, 4);
+  b.screen.reportExecutionError(execution_message::StackExceeded, 4);
   b.t.wb.problem.nameArgument = makeName("I");
-  b.screen.reportExecutionError(14, 7);
+  b.screen.reportExecutionError(execution_message::VariableBeyondOrder, 7);
 
   const auto& sleeps = b.t.console.screensAtSleeps();
   ASSERT_EQ(sleeps.size(), 3u);
@@ -71,7 +72,7 @@ TEST(ExecutiveScreen, UserTextIsDrawnVerbatim) {
   EXPECT_EQ(b.t.row(9), "FIRST");
   EXPECT_EQ(b.t.row(10), "$ 50% done" + std::string(69, 'x'));
   // A translation message with a "%" letter from the statement shows it and the rest.
-  b.screen.reportTranslationError(1, 3, 0, "%", "");
+  b.screen.reportTranslationError(translation_message::DelimiterNotAllowed, 3, 0, "%", "");
   EXPECT_EQ(MemoryConsole::rowOf(b.t.console.screensAtSleeps()[0], 24).substr(0, 26), R"(DELIMITER "%" NOT ALLOWED )");
   EXPECT_EQ(b.t.row(24), "");
 }

@@ -74,13 +74,13 @@ std::vector<int16_t> ExecutorFixture::words(const std::string& postfix) {
       w.push_back(token.find_first_of(".eE") == std::string::npos ? integerConstant(std::stoi(token))
                                                                    : realConstant(std::stod(token)));
     } else if (token.rfind("MAX:", 0) == 0 || token.rfind("MIN:", 0) == 0) {
-      w.push_back(static_cast<int16_t>(kArgumentCountBase + std::stoi(token.substr(4))));
-      w.push_back(static_cast<int16_t>(100 + (token[1] == 'A' ? fn::Max : fn::Min)));
+      w.push_back(argumentCountWord(std::stoi(token.substr(4))));
+      w.push_back(functionWord(token[1] == 'A' ? fn::Max : fn::Min));
     } else {
       bool function = false;
       for (const FunctionEntry& f : kFunctions)
         if (f.name == token) {
-          w.push_back(static_cast<int16_t>(100 + f.number));
+          w.push_back(functionWord(f.number));
           function = true;
         }
       if (!function) {

@@ -10,6 +10,7 @@
 #include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executor_fixture.h"
 #include "executive/symbol_tables.h"
@@ -18,8 +19,6 @@
 
 namespace zv {
 namespace {
-
-constexpr int16_t keyword(int16_t n) { return static_cast<int16_t>(300 + n); }
 
 class Executor : public test::ExecutorFixture {
  protected:
@@ -72,7 +71,7 @@ TEST_F(Executor, StoreWithoutStorageLeavesTheDestinationAsItWas) {
   const int16_t b = matrix("B", 50, 60, std::vector<double>(3000, 1.5));
   const DirectoryRecord before = record(a);
   EXPECT_EQ(run("B = A"), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation}));
   EXPECT_EQ(record(a).rows, before.rows);
   EXPECT_EQ(record(a).cols, before.cols);
   EXPECT_EQ(record(a).size, before.size);
@@ -135,7 +134,7 @@ TEST_F(Executor, DamagedFileOrUndefinedOperandEndsOnlyTheInstruction) {
   newMatrix("U");
   EXPECT_EQ(run("A 1 + = X"), loop_code::InstructionEnded);
   EXPECT_EQ(run("U 1 + = X"), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation, execution_message::Allocation}));
   EXPECT_EQ(t.dir.read(file), damaged);
   EXPECT_EQ(scalarValue("X").type, 0);  // nothing was stored
   for (const MatrixSlot& m : t.wb.store.directory.slots) EXPECT_EQ(m.record.pinned, 0);
@@ -145,17 +144,17 @@ TEST_F(Executor, TwentySixthStackEntryIsErrorThree) {
   std::string postfix;
   for (int i = 0; i < 26; ++i) postfix += "1 ";
   EXPECT_EQ(run(postfix), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{3}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::StackExceeded}));
 }
 
 TEST_F(Executor, ScalarStoreAndPrintInBothTypes) {
   int16_t k = 1;
   std::vector<int16_t> w = words("2 = X");
-  w.insert(w.end(), {keyword(kw::Print), scalar("X")});
+  w.insert(w.end(), {keywordWord(kw::Print), scalar("X")});
   EXPECT_EQ(run(w, k), loop_code::InstructionEnded);
   EXPECT_EQ(scalarValue("X").type, operand_type::Integer);
   w = words("2.0 = Y");
-  w.insert(w.end(), {keyword(kw::Print), scalar("Y")});
+  w.insert(w.end(), {keywordWord(kw::Print), scalar("Y")});
   EXPECT_EQ(run(w, k), loop_code::InstructionEnded);
   EXPECT_EQ(io.output, (std::vector<std::string>{"X        =            2", "Y        =   2.000000E+00"}));
   EXPECT_EQ(io.pauses, (std::vector<int>{1, 1}));
@@ -165,8 +164,8 @@ TEST_F(Executor, DefineMakesZerosAndPrintListsNoZeroRows) {
   const int16_t z = newMatrix("Z");
   const int16_t w = newMatrix("W");
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Define), z, 0, 5, keyword(kw::Print), z}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(run({keyword(kw::Define), w, 3, 4, keyword(kw::Print), w}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Define), z, 0, 5, keywordWord(kw::Print), z}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Define), w, 3, 4, keywordWord(kw::Print), w}, k), loop_code::InstructionEnded);
   EXPECT_TRUE(io.executionErrors.empty());
   EXPECT_TRUE(io.output.empty());
   EXPECT_EQ(record(z).cols, 5);
@@ -182,8 +181,9 @@ TEST_F(Executor, StoresOfTheOtherKindAndDefinesBeyondThePoolAreRefused) {
   EXPECT_EQ(run("A = X"), loop_code::InstructionEnded);  // a matrix into a scalar variable
   EXPECT_EQ(run("2 = A"), loop_code::InstructionEnded);  // a scalar into a matrix
   // 256 x 256 is 65536 elements, not 0: more than the pool holds.
-  EXPECT_EQ(run({keyword(kw::Define), z, 256, 256}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(run({keywordWord(kw::Define), z, 256, 256}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Incompatible, execution_message::Incompatible,
+                                        execution_message::Allocation}));
   EXPECT_EQ(values(a), (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(scalarValue("X").type, 0);
   EXPECT_EQ(record(z), DirectoryRecord{});
@@ -195,7 +195,7 @@ TEST_F(Executor, PrintOfAMatrixListsBlocksFromNonzeroElements) {
   v[(9 - 1) * 3 + 1] = -2.5;  // (2, 9)
   const int16_t l = matrix("L", 3, 14, v);
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Print), l}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Print), l}, k), loop_code::InstructionEnded);
   ASSERT_EQ(io.output.size(), 3u);
   EXPECT_EQ(io.output[0], "L        --- ROW :     2");
   EXPECT_EQ(io.output[1], "     1  1.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00 ");
@@ -209,7 +209,7 @@ TEST_F(Executor, FullListingWindowWaitsAndAltXEndsOnlyTheListing) {
   run("3 = X");
   io.keyAnswers = {false};
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Print), l, keyword(kw::Print), x}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Print), l, keywordWord(kw::Print), x}, k), loop_code::InstructionEnded);
   EXPECT_EQ(io.keyWaits, (std::vector<int>{0}));
   ASSERT_EQ(io.output.size(), 10u);  // nine listing lines, then the scalar
   EXPECT_EQ(io.output.back(), "X        =            3");
@@ -219,6 +219,7 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
   matrix("A", 1, 1, {-0.5});
   matrix("Q", 2, 2, {1, 2, 3, 4});
   codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
+  constexpr int condition = execution_message::IfCondition;
   const struct {
     const char* condition;
     int loopCode;
@@ -228,17 +229,17 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
       {"A", loop_code::Jump, 10, 0},         {"0", loop_code::Jump, 20, 0},
       {"3", loop_code::Jump, 30, 0},         {"-2", loop_code::Jump, 10, 0},
       {"0.0", loop_code::Jump, 20, 0},       {"A A *", loop_code::Jump, 30, 0},
-      {"Q", loop_code::InstructionEnded, 5, 5}, {"NAN", loop_code::InstructionEnded, 5, 5},
+      {"Q", loop_code::InstructionEnded, 5, condition}, {"NAN", loop_code::InstructionEnded, 5, condition},
       // the condition computed from two scalars, as a loop's IF has it
       {"2 3 -", loop_code::Jump, 10, 0},     {"2.5 2.5 -", loop_code::Jump, 20, 0},
-      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, 5},
-      {"1 0 /", loop_code::InstructionEnded, 5, 2},
+      {"3 2 -", loop_code::Jump, 30, 0},     {"NAN 1 +", loop_code::InstructionEnded, 5, condition},
+      {"1 0 /", loop_code::InstructionEnded, 5, execution_message::Incompatible},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.condition);
     io.executionErrors.clear();
     std::vector<int16_t> w = words(c.condition);
-    w.insert(w.end(), {keyword(kw::If), 10, 20, 30});
+    w.insert(w.end(), {keywordWord(kw::If), 10, 20, 30});
     int16_t k = 5;
     EXPECT_EQ(run(w, k), c.loopCode);
     EXPECT_EQ(k, c.target);
@@ -251,9 +252,9 @@ TEST_F(Executor, ArithmeticIfJumpsBySignAndRefusesLargerMatrices) {
 
 TEST_F(Executor, PauseShowsItsNumberAndAltXEndsTheAnalysis) {
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Pause), -1}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Pause), -1}, k), loop_code::InstructionEnded);
   io.keyAnswers = {false};
-  EXPECT_EQ(run({keyword(kw::Pause), 42}, k), loop_code::Aborted);
+  EXPECT_EQ(run({keywordWord(kw::Pause), 42}, k), loop_code::Aborted);
   EXPECT_EQ(io.output, (std::vector<std::string>{"PAUSE     -1", "PAUSE     42"}));
   EXPECT_EQ(io.keyWaits, (std::vector<int>{0, 0}));
 }
@@ -282,17 +283,17 @@ TEST_F(Executor, StepWaitsBeforeEveryInstructionButTheFirst) {
 TEST_F(Executor, KeywordsHandTheirModulesToTheLoopAndResume) {
   const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Display), a, keyword(kw::Write), a}, k), loop_code::Display);
+  EXPECT_EQ(run({keywordWord(kw::Display), a, keywordWord(kw::Write), a}, k), loop_code::Display);
   EXPECT_EQ(t.wb.executive.wordPointer, 2);
   EXPECT_EQ(io.moduleScreens, 1);
   EXPECT_EQ(executeInstruction(an, k), loop_code::Write);
   EXPECT_EQ(io.moduleScreens, 1);
   EXPECT_EQ(executeInstruction(an, k), loop_code::InstructionEnded);
 
-  EXPECT_EQ(run({keyword(kw::Goto), 7}, k), loop_code::Jump);
+  EXPECT_EQ(run({keywordWord(kw::Goto), 7}, k), loop_code::Jump);
   EXPECT_EQ(k, 7);
-  EXPECT_EQ(run({keyword(kw::Stop)}, k), loop_code::Stop);
-  EXPECT_EQ(run({keyword(kw::End), keyword(kw::Continue)}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Stop)}, k), loop_code::Stop);
+  EXPECT_EQ(run({keywordWord(kw::End), keywordWord(kw::Continue)}, k), loop_code::InstructionEnded);
 
   // A method call goes to the loop with the pointer on the method word, then the words after it.
   newMatrix("B");
@@ -306,24 +307,24 @@ TEST_F(Executor, KeywordsHandTheirModulesToTheLoopAndResume) {
 TEST_F(Executor, GetAndEditOfAMatrixWithoutSizeGoStraightToTheirModules) {
   const int16_t n = newMatrix("N");
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Get), n}, k), loop_code::Get);
-  EXPECT_EQ(run({keyword(kw::EditNew), n}, k), loop_code::EditNew);
+  EXPECT_EQ(run({keywordWord(kw::Get), n}, k), loop_code::Get);
+  EXPECT_EQ(run({keywordWord(kw::EditNew), n}, k), loop_code::EditNew);
   EXPECT_EQ(t.row(24), "");  // no "undefined" message
   EXPECT_TRUE(io.executionErrors.empty());
-  EXPECT_EQ(run({keyword(kw::Display), n}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{1}));
+  EXPECT_EQ(run({keywordWord(kw::Display), n}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::Allocation}));
 
   // In a loop, EDIT of the matrix the user has filled since edits it as it is.
   const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
   onFileOnly(a);
-  EXPECT_EQ(run({keyword(kw::EditNew), a}, k), loop_code::Edit);
+  EXPECT_EQ(run({keywordWord(kw::EditNew), a}, k), loop_code::Edit);
   EXPECT_NE(record(a).poolIndex, 0);
 }
 
 TEST_F(Executor, DateAndTimeShowFourDigitYearAndHundredths) {
   t.console.setClock({2026, 12, 3, 9, 5, 7, 4});
   int16_t k = 1;
-  EXPECT_EQ(run({keyword(kw::Date), keyword(kw::Time)}, k), loop_code::InstructionEnded);
+  EXPECT_EQ(run({keywordWord(kw::Date), keywordWord(kw::Time)}, k), loop_code::InstructionEnded);
   ASSERT_EQ(io.output.size(), 2u);
   EXPECT_EQ(io.output[0], "DATE : 12/03/2026");
   EXPECT_EQ(io.output[1].substr(0, 16), "TIME : 09:05:07:");
@@ -344,7 +345,7 @@ TEST_F(Executor, MergePartitionWithoutItsVectorDataIsRefusedOnce) {
   const int16_t b = newMatrix("B");
   int16_t k = 1;
   EXPECT_EQ(run({op::Load, a, op::MergePartition, b, 3}, k), loop_code::InstructionEnded);
-  EXPECT_EQ(errors(), (std::vector<int>{12}));
+  EXPECT_EQ(errors(), (std::vector<int>{execution_message::InvalidVector}));
 }
 
 TEST_F(Executor, ScalarLoopRunsToItsEnd) {
@@ -352,7 +353,7 @@ TEST_F(Executor, ScalarLoopRunsToItsEnd) {
   const std::vector<std::vector<int16_t>> program{words("I 1 + = I"), words("S 0.5 + = S"),
                                                   [&] {
                                                     auto w = words("I 10 -");
-                                                    w.insert(w.end(), {keyword(kw::If), 1, 4, 4});
+                                                    w.insert(w.end(), {keywordWord(kw::If), 1, 4, 4});
                                                     return w;
                                                   }()};
   int16_t k = 1;
@@ -378,7 +379,7 @@ TEST_F(Executor, ScalarStatementTakenWholeLeavesWhatItsWordsLeave) {
   codes_["NAN"] = realConstant(std::numeric_limits<double>::quiet_NaN());
   const auto withIf = [&](const std::string& condition) {
     std::vector<int16_t> w = words(condition);
-    w.insert(w.end(), {keyword(kw::If), 10, 20, 30});
+    w.insert(w.end(), {keywordWord(kw::If), 10, 20, 30});
     return w;
   };
   const std::vector<std::vector<int16_t>> statements{

@@ -33,6 +33,30 @@ TEST(InstructionSet, OperandWordsThatFollowEachWord) {
   }
 }
 
+// The words as the instruction file holds them.
+TEST(InstructionSet, WordsAreBuiltAndRecognisedByTheirClass) {
+  EXPECT_EQ(functionWord(fn::Abs), 101);
+  EXPECT_EQ(functionWord(fn::ElementReference), 119);
+  EXPECT_EQ(methodWord(method_number::Evec), 211);
+  EXPECT_EQ(keywordWord(kw::If), 315);
+  EXPECT_EQ(argumentCountWord(3), 403);
+  EXPECT_EQ(argumentCountOf(403), 3);
+  const struct {
+    int16_t word;
+    bool function, method;
+  } cases[] = {{100, false, false}, {101, true, false}, {119, true, false}, {120, false, false},
+               {200, false, false}, {201, false, true}, {211, false, true}, {212, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(isFunctionWord(c.word), c.function) << c.word;
+    EXPECT_EQ(isMethodWord(c.word), c.method) << c.word;
+    EXPECT_EQ(isCallWord(c.word), c.function || c.method) << c.word;
+  }
+  EXPECT_TRUE(takesArgumentCount(functionWord(fn::Max)));
+  EXPECT_FALSE(takesArgumentCount(functionWord(fn::Abs)));
+  EXPECT_EQ(fileManagerMode(loop_code::Get), 1);
+  EXPECT_EQ(fileManagerMode(loop_code::Put), 2);
+}
+
 TEST(InstructionSet, OperandCodes) {
   EXPECT_EQ(codeKind(constantCode(3)), 1);
   EXPECT_EQ(codeKind(scalarCode(125)), 2);

@@ -13,6 +13,8 @@
 #include "executive/executive_controller.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
+#include "executive/merge_partition.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executive/recording_io.h"
 #include "executive/symbol_tables.h"
@@ -91,12 +93,14 @@ class MergePartitionBench {
   int started_ = 0;
 };
 
-// A message: translation n (1..27) or execution n (shown 100 + n, so given here as 110..114 and
-// 101) with its name argument.
+// A translation message, or an execution message, with its name argument.
 struct Message {
-  int shown = 0;
+  bool execution = false;
+  int n = 0;
   std::string name;
 };
+Message translation(int n, std::string name = "") { return {false, n, std::move(name)}; }
+Message execution(int n, std::string name = "") { return {true, n, std::move(name)}; }
 
 struct Case {
   std::string statement;
@@ -141,6 +145,7 @@ std::vector<double> middleReplaced() {
 
 TEST(MergePartition, StatementsBuildTheirMatricesOrGiveTheirMessage) {
   const std::vector<double> a41 = grid({4, 1});
+  const Message invalidVector = translation(translation_message::InvalidVector);
   const Case cases[] = {
       // partitions
       {"B = A[1:2, 1:3]", {{"A", k4x5}}, {}, "B", {2, 3}, {11, 21, 12, 22, 13, 23}, {}},
@@ -157,44 +162,54 @@ TEST(MergePartition, StatementsBuildTheirMatricesOrGiveTheirMessage) {
       {"A[2 2 2, 1] = B", {{"A", k2x2}, {"B", {3, 1}, {1, 2, 3}}}, {}, "A", k2x2, {11, 3, 12, 22}, {}},
       {"A[1, *:1] = B[2, 1:*]", {{"A", {1, 3}}, {"B", {2, 3}}}, {}, "A", {1, 3}, {23, 22, 21}, {}},
       {"A[1:3, 1] = B", {{"A", k4x4}, {"B", {2, 1}, {1, 2}}}, {}, "A", k4x4,
-       [] { auto v = grid(k4x4); v[0] = 1, v[1] = 2; return v; }(), Message{110, "RBS     "}},
+       [] { auto v = grid(k4x4); v[0] = 1, v[1] = 2; return v; }(),
+       execution(execution_message::InvalidIndex, "RBS     ")},
       {"A[1, 1:3] = B", {{"A", k4x4}, {"B", {1, 2}, {1, 2}}}, {}, "A", k4x4,
-       [] { auto v = grid(k4x4); v[0] = 1, v[4] = 2; return v; }(), Message{110, "CBS     "}},
+       [] { auto v = grid(k4x4); v[0] = 1, v[4] = 2; return v; }(),
+       execution(execution_message::InvalidIndex, "CBS     ")},
       // the source is the destination: the selected values are taken before any is written
       {"A[2:3, 1] = A[1:2, 1]", {{"A", {4, 1}}}, {}, "A", {4, 1}, {a41[0], a41[0], a41[1], a41[3]}, {}},
       {"A = A[*:1, 1:*]", {{"A", k4x5}}, {}, "A", k4x5, reversedRows(k4x5), {}},
       // execution refusals
-      {"A[K, 1] = B", {{"A", {5, 5}}, {"B", {1, 1}}}, {{"K", 7}}, "A", {5, 5}, grid({5, 5}), Message{114, "K       "}},
-      {"B = A[1:4;K, 1]", {{"A", k4x5}}, {{"K", 0}}, "B", {0, 0}, {}, Message{114, "K       "}},
-      {"B = A[5, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{111, "A       "}},
-      {"A[1:2, 6] = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5), Message{111, "A       "}},
-      {"B = A[" + repeated("1:*", 50) + ", 1]", {{"A", {100, 1}}}, {}, "B", {0, 0}, {}, Message{101, ""}},
-      {"B = A[" + repeated("1:*", 9) + ", 1]", {{"A", {4000, 1}}}, {}, "B", {0, 0}, {}, Message{101, ""}},
+      {"A[K, 1] = B", {{"A", {5, 5}}, {"B", {1, 1}}}, {{"K", 7}}, "A", {5, 5}, grid({5, 5}),
+       execution(execution_message::VariableBeyondOrder, "K       ")},
+      {"B = A[1:4;K, 1]", {{"A", k4x5}}, {{"K", 0}}, "B", {0, 0}, {},
+       execution(execution_message::VariableBeyondOrder, "K       ")},
+      {"B = A[5, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, execution(execution_message::BeyondOrder, "A       ")},
+      {"A[1:2, 6] = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5),
+       execution(execution_message::BeyondOrder, "A       ")},
+      {"B = A[" + repeated("1:*", 50) + ", 1]", {{"A", {100, 1}}}, {}, "B", {0, 0}, {},
+       execution(execution_message::Allocation)},
+      {"B = A[" + repeated("1:*", 9) + ", 1]", {{"A", {4000, 1}}}, {}, "B", {0, 0}, {},
+       execution(execution_message::Allocation)},
       // translation refusals
-      {"B = A[1:2, 1, 2]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{27, ""}},
-      {"B = A[1:2 1:2]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{27, ""}},
-      {"B = A[1:2, 1", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{26, ""}},
-      {"A[1, 1 = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5), Message{26, ""}},
-      {"B = A[1:2, 1:2] + C", {{"A", k4x5}, {"C", k2x2}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:2, 1:2]'", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"A[1, 1]X = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5), Message{25, ""}},
-      {"B = A[, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[0, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:3;0, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1;2, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:2:3, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[-K:3, 1]", {{"A", k4x5}}, {{"K", 1}}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:-K, 1]", {{"A", k4x5}}, {{"K", 1}}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[1:3;*, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{25, ""}},
-      {"B = A[40000, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{7, ""}},
-      {"B = A[Q, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{9, "Q       "}},
-      {"B = A[LONGNAMEXY, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, Message{24, ""}},
-      {"B = NOPE[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, Message{9, "NOPE    "}},
-      {"B = [1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, Message{24, ""}},
-      {"LONGNAMEXY = A[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, Message{24, ""}},
-      {"9B = A[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, Message{9, "9B      "}},
-      {"K = A[1, 1]", {{"A", k4x5}}, {{"K", 1}}, "", {0, 0}, {}, Message{17, "K       "}},
+      {"B = A[1:2, 1, 2]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::VectorCommas)},
+      {"B = A[1:2 1:2]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::VectorCommas)},
+      {"B = A[1:2, 1", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::NoClosingBracket)},
+      {"A[1, 1 = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5),
+       translation(translation_message::NoClosingBracket)},
+      {"B = A[1:2, 1:2] + C", {{"A", k4x5}, {"C", k2x2}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:2, 1:2]'", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"A[1, 1]X = B", {{"A", k4x5}, {"B", k2x2}}, {}, "A", k4x5, grid(k4x5), invalidVector},
+      {"B = A[, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[0, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:3;0, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1;2, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:2:3, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[-K:3, 1]", {{"A", k4x5}}, {{"K", 1}}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:-K, 1]", {{"A", k4x5}}, {{"K", 1}}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[1:3;*, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, invalidVector},
+      {"B = A[40000, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::IllegalInteger)},
+      {"B = A[Q, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::NotPredefined, "Q       ")},
+      {"B = A[LONGNAMEXY, 1]", {{"A", k4x5}}, {}, "B", {0, 0}, {}, translation(translation_message::NameTooLong)},
+      {"B = NOPE[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {},
+       translation(translation_message::NotPredefined, "NOPE    ")},
+      {"B = [1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, translation(translation_message::NameTooLong)},
+      {"LONGNAMEXY = A[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, translation(translation_message::NameTooLong)},
+      {"9B = A[1, 1]", {{"A", k4x5}}, {}, "", {0, 0}, {}, translation(translation_message::NotPredefined, "9B      ")},
+      {"K = A[1, 1]", {{"A", k4x5}}, {{"K", 1}}, "", {0, 0}, {},
+       translation(translation_message::MatrixNameIsVariable, "K       ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -205,17 +220,17 @@ TEST(MergePartition, StatementsBuildTheirMatricesOrGiveTheirMessage) {
     for (const MatrixSetup& m : c.matrices) before[m.name] = b.values(m.name);
 
     const bool translated = b.run(c.statement);
-    const bool translationMessage = c.message && c.message->shown < 100;
+    const bool translationMessage = c.message && !c.message->execution;
     EXPECT_EQ(translated, !translationMessage);
     if (!c.message) {
       EXPECT_TRUE(b.io.executionErrors.empty());
     } else if (translationMessage) {
       ASSERT_EQ(b.io.translationErrors.size(), 1u);
-      EXPECT_EQ(b.io.translationErrors[0].n, c.message->shown);
+      EXPECT_EQ(b.io.translationErrors[0].n, c.message->n);
       EXPECT_EQ(b.io.translationErrors[0].name, c.message->name);
     } else {
       ASSERT_EQ(b.io.executionErrors.size(), 1u);
-      EXPECT_EQ(b.io.executionErrors[0].n, c.message->shown - 100);
+      EXPECT_EQ(b.io.executionErrors[0].n, c.message->n);
       if (!c.message->name.empty()) {
         EXPECT_EQ(b.nameArgument(), c.message->name);
       }
@@ -258,7 +273,7 @@ TEST(MergePartition, VectorDataGoesToTheSpoolFileAfterTheCommandLines) {
   EXPECT_EQ(b.t.wb.executive.nextSpoolRecord, first + 1);
   // A(2, j) := B(2, 3), B(2, 2), B(2, 1) for j = 1..3; then the right column list has ended.
   ASSERT_EQ(b.io.executionErrors.size(), 1u);
-  EXPECT_EQ(b.io.executionErrors[0].n, 10);
+  EXPECT_EQ(b.io.executionErrors[0].n, execution_message::InvalidIndex);
   EXPECT_EQ(b.nameArgument(), "CBS     ");
   std::vector<double> a = grid(k4x5);
   a[1] = 23;
@@ -291,16 +306,18 @@ TEST(MergePartition, VectorDataTheDiskRefusesIsTheSpoolFilesFailure) {
 // Vector data that translation never writes: each is refused with its phase I message, and the
 // destination is left without values.
 TEST(MergePartition, DamagedVectorDataGivesPhaseOneMessages) {
+  constexpr int premature = execution_message::PrematureVector;
+  constexpr int invalid = execution_message::InvalidVector;
   const struct {
     std::vector<int16_t> data;  // record 1
     int message;
   } cases[] = {
-      {{mp_kind::Partition, -1, 0, 0}, 13},            // a range's last: marker and the end code
-      {{mp_kind::Partition, -1, 2, 0, 0}, 13},         // its step: marker and the end code
-      {{mp_kind::Partition, -1, -2, 1, 0, 0}, 12},     // a negative last
-      {{mp_kind::Partition, 0, 2099, 0, 0}, 12},       // no such variable
-      {{mp_kind::Partition, 0, -1, -1, 1, 0, 0}, 12},  // a range from the order to a negative last
-      {{9, 1, 0, 0, 1, 0, 0}, 12},                     // no such kind
+      {{mp_kind::Partition, -1, 0, 0}, premature},            // a range's last: marker and the end code
+      {{mp_kind::Partition, -1, 2, 0, 0}, premature},         // its step: marker and the end code
+      {{mp_kind::Partition, -1, -2, 1, 0, 0}, invalid},     // a negative last
+      {{mp_kind::Partition, 0, 2099, 0, 0}, invalid},       // no such variable
+      {{mp_kind::Partition, 0, -1, -1, 1, 0, 0}, invalid},  // a range from the order to a negative last
+      {{9, 1, 0, 0, 1, 0, 0}, invalid},                     // no such kind
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

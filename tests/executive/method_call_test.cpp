@@ -18,6 +18,7 @@
 #include "executive/analysis_steps.h"
 #include "executive/executor.h"
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executive/symbol_tables.h"
 #include "executor_fixture.h"
@@ -331,15 +332,20 @@ TEST_F(MethodCall, RefusedOperandsAndShapesTouchNoValues) {
     std::string call;
     int error;
   };
+  constexpr int allocation = execution_message::Allocation;
+  constexpr int incompatible = execution_message::Incompatible;
+  constexpr int scalar = execution_message::ScalarExpected;
   const Row rows[] = {
-      {"W " + kDet, 2},        {"W " + kInv, 2},        {"W " + kEigen, 2},    {"W " + kHess, 2},
-      {"W " + kHous, 2},       {"W F " + kSolve, 2},    {"L W " + kEvec, 2},   {"A F " + kSolve, 2},
-      {"A F " + kGauselim, 2}, {"A F " + kCholeski, 2}, {"A F " + kGausym, 2}, {"A B " + kGauseid, 2},
-      {"2.5 A " + kEvec, 6},   {"3 A " + kEvec, 6},     {"2 " + kDet, 2},      {"S " + kInv, 2},
-      {"A 3 " + kSolve, 2},    {"A S " + kGauselim, 2}, {"2 B " + kSolve, 2},  {"L S " + kEvec, 2},
-      {"Z " + kDet, 1},        {"A Z " + kSolve, 1},    {"Z A " + kSolve, 1},  {"L Z " + kEvec, 1},
-      {"Y " + kDet, 2},        {"A Y " + kSolve, 2},    {"Y A " + kSolve, 2},  {"L Y " + kEvec, 2},
-      {"A " + kSolve, 2},
+      {"W " + kDet, incompatible},        {"W " + kInv, incompatible},      {"W " + kEigen, incompatible},
+      {"W " + kHess, incompatible},       {"W " + kHous, incompatible},     {"W F " + kSolve, incompatible},
+      {"L W " + kEvec, incompatible},     {"A F " + kSolve, incompatible},  {"A F " + kGauselim, incompatible},
+      {"A F " + kCholeski, incompatible}, {"A F " + kGausym, incompatible}, {"A B " + kGauseid, incompatible},
+      {"2.5 A " + kEvec, scalar},         {"3 A " + kEvec, scalar},         {"2 " + kDet, incompatible},
+      {"S " + kInv, incompatible},        {"A 3 " + kSolve, incompatible},  {"A S " + kGauselim, incompatible},
+      {"2 B " + kSolve, incompatible},    {"L S " + kEvec, incompatible},   {"Z " + kDet, allocation},
+      {"A Z " + kSolve, allocation},      {"Z A " + kSolve, allocation},    {"L Z " + kEvec, allocation},
+      {"Y " + kDet, incompatible},        {"A Y " + kSolve, incompatible},  {"Y A " + kSolve, incompatible},
+      {"L Y " + kEvec, incompatible},     {"A " + kSolve, incompatible},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.call);
@@ -367,7 +373,7 @@ TEST_F(MethodCall, SingularOperandsGiveError8) {
     SCOPED_TRACE(call);
     io.executionErrors.clear();
     EXPECT_FALSE(execute(call + " = X"));
-    EXPECT_EQ(errors(), std::vector<int>{8});
+    EXPECT_EQ(errors(), std::vector<int>{execution_message::Singular});
     EXPECT_EQ(t.wb.executive.methodFailed, 1);
     EXPECT_EQ(current(ca), singular);
     EXPECT_EQ(current(cb), (std::vector<double>{1, 2, 3}));
@@ -381,7 +387,7 @@ TEST_F(MethodCall, NoEigenvectorIsError7WithTheOperandKept) {
   setReal("L", 1.0);
   newMatrix("X");
   EXPECT_FALSE(execute("L A " + kEvec + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{7});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::NoEigenvector});
   EXPECT_EQ(t.wb.executive.methodFailed, 1);
   EXPECT_EQ(current(ca), (std::vector<double>{1, 0, 0, 1}));
   expectNoPins();
@@ -400,7 +406,7 @@ TEST_F(MethodCall, NearlySingularSymmetricMatrixIsSolvedByCholesky) {
     const bool solved = execute("A B " + word + " = X" + word.substr(3, 1));
     if (word == kGauselim) {
       EXPECT_FALSE(solved);
-      EXPECT_EQ(errors(), std::vector<int>{8});
+      EXPECT_EQ(errors(), std::vector<int>{execution_message::Singular});
       continue;
     }
     ASSERT_TRUE(solved) << ::testing::PrintToString(errors());
@@ -444,11 +450,11 @@ TEST_F(MethodCall, SolveOfASymmetricIndefiniteMatrixTakesTheEliminationPath) {
 
   // CHOLESKI itself refuses it; so does SOLVE when the elimination finds it singular too.
   EXPECT_FALSE(execute("A B " + kCholeski + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{8});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::Singular});
   io.executionErrors.clear();
   matrix("Z", 2, 2, {1, 1, 1, 1});
   EXPECT_FALSE(execute("Z B " + kSolve + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{8});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::Singular});
   expectNoPins();
 }
 
@@ -547,7 +553,7 @@ TEST_F(MethodCall, AFailedSaveEndsTheCallBeforeTheMethod) {
   // A directory where A's file would go: the file cannot be written.
   std::filesystem::create_directory(t.wb.workDir / matrixFileName(t.wb, makeName("A")));
   EXPECT_FALSE(execute("A " + kInv + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{1});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::Allocation});
   ASSERT_NE(record(ca).poolIndex, 0);
   EXPECT_EQ(values(ca), a);
   EXPECT_NE(record(ca).fileState, file_state::OnFile);
@@ -558,7 +564,7 @@ TEST_F(MethodCall, NoConvergenceIsMessage15WithTheResultKept) {
   matrix("A", 4, 4, {4, 1, 2, 0, 1, 3, 1, 0, 2, 1, 5, 0, 0, 0, 0, 5});
   newMatrix("X");
   EXPECT_FALSE(execute("A " + kHess + " = X", 0));
-  EXPECT_EQ(errors(), std::vector<int>{15});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::NotConverged});
   const DirectoryRecord& r = t.wb.store.directory.record(kFirstScratchSlot);
   ASSERT_EQ(r.size, 4);
   const double* v = t.wb.store.pool.ptr(r.poolIndex);
@@ -573,7 +579,7 @@ TEST_F(MethodCall, NoConvergenceIsMessage15WithTheResultKept) {
   matrix("G", 2, 2, {1, c, c, 1});
   matrix("H", 2, 1, {1, 0});
   EXPECT_FALSE(execute("G H " + kGauseid + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{15});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::NotConverged});
   const double* x = t.wb.store.pool.ptr(r.poolIndex);
   EXPECT_TRUE(std::isfinite(x[0]) && x[0] != 0.0);
   EXPECT_TRUE(std::isfinite(x[1]) && x[1] != 0.0);
@@ -585,7 +591,7 @@ TEST_F(MethodCall, WeakPivotsOfGausymAppearInTheOutputWindow) {
   matrix("B", 3, 1, {1, 2, 3});
   newMatrix("X");
   EXPECT_FALSE(execute("A B " + kGausym + " = X"));
-  EXPECT_EQ(errors(), std::vector<int>{8});
+  EXPECT_EQ(errors(), std::vector<int>{execution_message::Singular});
   ASSERT_EQ(io.output.size(), 1u);
   EXPECT_EQ(io.output[0].rfind("RATIO TOO SMALL..", 0), 0u) << io.output[0];
 }

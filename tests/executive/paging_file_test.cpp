@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "executive/messages.h"
 #include "executive/recording_io.h"
 #include "support/store_fixtures.h"
 
@@ -118,7 +119,12 @@ TEST(PagingFile, BadRequestsAreRefusedWithTheirMessages) {
   EXPECT_FALSE(b.paging.storeInstruction(161, instructionOf(1, 9, 1), b.io, 9));  // the 161st
   std::vector<std::pair<int, int>> messages;
   for (const auto& e : b.io.translationErrors) messages.emplace_back(e.n, e.number);
-  EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{10, 1}, {11, 2}, {11, 9}, {22, 0}, {22, 0}, {22, 0}, {2, 0}}));
+  constexpr int exceeds = translation_message::UpdateExceedsOriginal;
+  constexpr int noOriginal = translation_message::NoOriginalStored;
+  constexpr int illegal = translation_message::IllegalInstruction;
+  constexpr int full = translation_message::TableLengthExceeded;
+  EXPECT_EQ(messages, (std::vector<std::pair<int, int>>{{exceeds, 1}, {noOriginal, 2}, {noOriginal, 9}, {illegal, 0},
+                                                        {illegal, 0}, {illegal, 0}, {full, 0}}));
   EXPECT_EQ(b.io.translationErrors.back().letters, "A");
   // The refusals changed nothing.
   ASSERT_TRUE(b.paging.fetchInstruction(1, back, b.io));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "executive/executive_controller.h"
+#include "executive/messages.h"
 #include "executive/recording_io.h"
 #include "support/store_fixtures.h"
 
@@ -87,7 +88,8 @@ TEST(RunTranslation, EveryRefusalIsReportedAndNothingRuns) {
   EXPECT_EQ(run.translate(), -1);
   // A statement failed: the label pass is skipped, so neither 10 nor NOWHERE is reported.
   ASSERT_EQ(run.io.translationErrors.size(), 1u);
-  EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{1, 1, 0, "|", ""}));
+  EXPECT_EQ(run.io.translationErrors[0],
+            (test::RecordedError{translation_message::DelimiterNotAllowed, 1, 0, "|", ""}));
 }
 
 TEST(RunTranslation, TheLabelPassRefusesUndefinedLabelsAndSelfJumps) {
@@ -95,14 +97,17 @@ TEST(RunTranslation, TheLabelPassRefusesUndefinedLabelsAndSelfJumps) {
     RunBench run({"GOTO NOWHERE", "STOP"});
     EXPECT_EQ(run.translate(), -1);
     ASSERT_EQ(run.io.translationErrors.size(), 1u);
-    EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{20, 0, 0, "", "NOWHERE "}));
+    EXPECT_EQ(run.io.translationErrors[0],
+              (test::RecordedError{translation_message::LabelNotDefined, 0, 0, "", "NOWHERE "}));
   }
   {
     RunBench run({"STOP", "10: GOTO 10", "20: IF(A) 30, 30, 20", "30: STOP"});
     EXPECT_EQ(run.translate(), -1);
     ASSERT_EQ(run.io.translationErrors.size(), 2u);
-    EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{21, 2, 0, "", "10      "}));
-    EXPECT_EQ(run.io.translationErrors[1], (test::RecordedError{21, 3, 0, "", "20      "}));
+    EXPECT_EQ(run.io.translationErrors[0],
+              (test::RecordedError{translation_message::LabelUsedAndDefined, 2, 0, "", "10      "}));
+    EXPECT_EQ(run.io.translationErrors[1],
+              (test::RecordedError{translation_message::LabelUsedAndDefined, 3, 0, "", "20      "}));
   }
 }
 
@@ -142,16 +147,18 @@ TEST(RunTranslation, AStatementContinuedOverABlankLineStartsAfterIt) {
   RunBench run({"Y = 1 + &", "", "2 + 3 3", "Z = &", "   ", "$ comment"});
   EXPECT_EQ(run.translate(), -1);
   ASSERT_EQ(run.io.translationErrors.size(), 2u);
-  EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{1, 3, 0, "|", ""}));
+  EXPECT_EQ(run.io.translationErrors[0],
+            (test::RecordedError{translation_message::DelimiterNotAllowed, 3, 0, "|", ""}));
   // A comment line after the continuation ends the statement with what was gathered.
-  EXPECT_EQ(run.io.translationErrors[1], (test::RecordedError{3, 6, 0, "se", ""}));
+  EXPECT_EQ(run.io.translationErrors[1], (test::RecordedError{translation_message::CannotBeFollowed, 6, 0, "se", ""}));
 }
 
 TEST(RunTranslation, The161stInstructionEndsTheTranslationWithOneMessage) {
   RunBench run(std::vector<std::string>(10000, "STOP"));
   EXPECT_EQ(run.translate(), -1);
   ASSERT_EQ(run.io.translationErrors.size(), 1u);
-  EXPECT_EQ(run.io.translationErrors[0], (test::RecordedError{2, 161, 0, "A", ""}));
+  EXPECT_EQ(run.io.translationErrors[0],
+            (test::RecordedError{translation_message::TableLengthExceeded, 161, 0, "A", ""}));
   EXPECT_EQ(run.an.paging.instructionsStored(), 160);
   EXPECT_EQ(RunBench::words(run.fetch(160)), (std::vector<int>{308}));
 }

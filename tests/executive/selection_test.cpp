@@ -1,4 +1,5 @@
 #include "executive/selection.h"
+#include "executive/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(ExecutiveSelection, LogThatCannotBeOpenedIsToldOnceAndDoesNotStopTheAnalysi
   b.t.console.keys(" ");
   ASSERT_FALSE(executiveSelection(b.an, b.log));
   EXPECT_FALSE(b.log.isOpen());
-  b.screen.reportTranslationError(5, 1, 0, "", "");
+  b.screen.reportTranslationError(translation_message::ParenthesesUnbalanced, 1, 0, "", "");
   const auto& shown = b.t.console.screensAtSleeps();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(MemoryConsole::rowOf(shown[0], 24).substr(0, 35), "Cannot write VORA.LOG: Is a directo");

@@ -9,6 +9,7 @@
 
 #include "executive/executive_controller.h"
 #include "executive/instruction_set.h"
+#include "executive/messages.h"
 #include "executive/pool_scalars.h"
 #include "executive/recording_io.h"
 #include "executive/symbol_tables.h"
@@ -123,61 +124,61 @@ TEST(Translation, RefusalsGiveTheirMessageAndArgument) {
     std::string statement;
     test::RecordedError error;  // line 1 always
   } cases[] = {
-      {"DISPLAYA", {12, 1, 0, "", ""}},
-      {"X = A B", {1, 1, 0, "|", ""}},
-      {"X = A % B", {1, 1, 0, "%", ""}},
-      {"10:", {13, 1, 0, "", ""}},
-      {"A(1:2) = B", {18, 1, 0, "", ""}},
-      {"X = A(1:2)", {18, 1, 0, "", ""}},
-      {"1 0: STOP", {18, 1, 0, "", ""}},
-      {"X =", {3, 1, 0, "se", ""}},
-      {"X = A * -B", {3, 1, 0, "*-", ""}},
-      {"X = A ^ B ^ C", {4, 1, 0, "^^", ""}},
-      {"X = (A))", {5, 1, 0, "", ""}},
-      {"X = ((A)", {5, 1, 0, "", ""}},
-      {"S = 1D3", {7, 1, 0, "", ""}},
-      {"S = 40000", {7, 1, 0, "", ""}},
-      {"S = 1.2.3", {8, 1, 0, "", ""}},
-      {"S = SQRT(A, B)", {15, 1, 0, "", ""}},
-      {"S = A(1)", {15, 1, 0, "", ""}},
-      {"X = INV(A, B)", {15, 1, 0, "", ""}},
-      {"S = MOD(, S)", {15, 1, 0, "", ""}},
-      {"S = A(, 1)", {15, 1, 0, "", ""}},
-      {"X = (A, B)", {15, 1, 0, "", ""}},
-      {"S = MAX((1, 2))", {15, 1, 0, "", ""}},
-      {"IF((S, 1)) 10, 20, 30", {15, 1, 0, "", ""}},
-      {"X = FOO(A)", {6, 1, 0, "", "FOO     "}},
-      {"X = LONGFUNCNAME(A)", {6, 1, 0, "", "LONGFUNC"}},
-      {"X = ABCDEFGHIJ", {6, 1, 0, "", "ABCDEFGH"}},
-      {"X = UNKNOWN", {9, 1, 0, "", "UNKNOWN "}},
-      {"A(1,1) = 5", {9, 1, 0, "", "A(1,1)  "}},
-      {"X/Y = A", {9, 1, 0, "", "X/Y     "}},
-      {"S = A / 2 ^ 3 * A", {17, 1, 0, "", "S       "}},
-      {"X.Y = A", {9, 1, 0, "", "X.Y     "}},
-      {"TOOLONGNAME = A", {9, 1, 0, "", "TOOLONGN"}},
-      {"= A", {23, 1, 0, "", ""}},
-      {"S = A", {17, 1, 0, "", "S       "}},
-      {"A = 2", {16, 1, 0, "", "A       "}},
-      {"DISPLAY", {13, 1, 0, "", ""}},
-      {"DISPLAY NOPE", {9, 1, 0, "", "NOPE    "}},
-      {"DISPLAY S", {14, 1, 0, "", "S       DISPLAY "}},
-      {"PUT ABCDEFGHIJ", {9, 1, 0, "", "ABCDEFGH"}},
-      {"EDIT A.B", {9, 1, 0, "", "A.B     "}},
-      {"EDIT S", {14, 1, 0, "", "S       EDIT    "}},
-      {"PRINT NOPE", {9, 1, 0, "", "NOPE    "}},
-      {"DEFINE S, 2, 2", {14, 1, 0, "", "S       DEFINE  "}},
-      {"DEFINE Q, -1, 2", {7, 1, 0, "", ""}},
-      {"DEFINE Q, 2, X", {7, 1, 0, "", ""}},
-      {"DEFINE Q, 2", {13, 1, 0, "", ""}},
-      {"DEFINE Q, 123456789, 2", {13, 1, 0, "", ""}},
-      {"DEFINE 9Q, 2, 2", {9, 1, 0, "", "9Q      "}},
-      {"PAUSE X", {7, 1, 0, "", ""}},
-      {"GOTO", {18, 1, 0, "", ""}},
-      {"IF(S 10, 20, 30", {5, 1, 0, "", ""}},
-      {"IF(S) 10, 20", {18, 1, 0, "", ""}},
-      {"IF(A B) 10, 20, 30", {1, 1, 0, "|", ""}},
-      {"ZAP A", {12, 1, 0, "", ""}},
-      {"B = A[1:2, ;]", {25, 1, 0, "", ""}},
+      {"DISPLAYA", {translation_message::UnknownKeyword, 1, 0, "", ""}},
+      {"X = A B", {translation_message::DelimiterNotAllowed, 1, 0, "|", ""}},
+      {"X = A % B", {translation_message::DelimiterNotAllowed, 1, 0, "%", ""}},
+      {"10:", {translation_message::InsufficientArguments, 1, 0, "", ""}},
+      {"A(1:2) = B", {translation_message::LabelIncorrect, 1, 0, "", ""}},
+      {"X = A(1:2)", {translation_message::LabelIncorrect, 1, 0, "", ""}},
+      {"1 0: STOP", {translation_message::LabelIncorrect, 1, 0, "", ""}},
+      {"X =", {translation_message::CannotBeFollowed, 1, 0, "se", ""}},
+      {"X = A * -B", {translation_message::CannotBeFollowed, 1, 0, "*-", ""}},
+      {"X = A ^ B ^ C", {translation_message::FieldNotValid, 1, 0, "^^", ""}},
+      {"X = (A))", {translation_message::ParenthesesUnbalanced, 1, 0, "", ""}},
+      {"X = ((A)", {translation_message::ParenthesesUnbalanced, 1, 0, "", ""}},
+      {"S = 1D3", {translation_message::IllegalInteger, 1, 0, "", ""}},
+      {"S = 40000", {translation_message::IllegalInteger, 1, 0, "", ""}},
+      {"S = 1.2.3", {translation_message::IllegalReal, 1, 0, "", ""}},
+      {"S = SQRT(A, B)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"S = A(1)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"X = INV(A, B)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"S = MOD(, S)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"S = A(, 1)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"X = (A, B)", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"S = MAX((1, 2))", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"IF((S, 1)) 10, 20, 30", {translation_message::ParameterList, 1, 0, "", ""}},
+      {"X = FOO(A)", {translation_message::NotFunctionMethodOrMatrix, 1, 0, "", "FOO     "}},
+      {"X = LONGFUNCNAME(A)", {translation_message::NotFunctionMethodOrMatrix, 1, 0, "", "LONGFUNC"}},
+      {"X = ABCDEFGHIJ", {translation_message::NotFunctionMethodOrMatrix, 1, 0, "", "ABCDEFGH"}},
+      {"X = UNKNOWN", {translation_message::NotPredefined, 1, 0, "", "UNKNOWN "}},
+      {"A(1,1) = 5", {translation_message::NotPredefined, 1, 0, "", "A(1,1)  "}},
+      {"X/Y = A", {translation_message::NotPredefined, 1, 0, "", "X/Y     "}},
+      {"S = A / 2 ^ 3 * A", {translation_message::MatrixNameIsVariable, 1, 0, "", "S       "}},
+      {"X.Y = A", {translation_message::NotPredefined, 1, 0, "", "X.Y     "}},
+      {"TOOLONGNAME = A", {translation_message::NotPredefined, 1, 0, "", "TOOLONGN"}},
+      {"= A", {translation_message::NoDestination, 1, 0, "", ""}},
+      {"S = A", {translation_message::MatrixNameIsVariable, 1, 0, "", "S       "}},
+      {"A = 2", {translation_message::VariableNameIsMatrix, 1, 0, "", "A       "}},
+      {"DISPLAY", {translation_message::InsufficientArguments, 1, 0, "", ""}},
+      {"DISPLAY NOPE", {translation_message::NotPredefined, 1, 0, "", "NOPE    "}},
+      {"DISPLAY S", {translation_message::VariableWithKeyword, 1, 0, "", "S       DISPLAY "}},
+      {"PUT ABCDEFGHIJ", {translation_message::NotPredefined, 1, 0, "", "ABCDEFGH"}},
+      {"EDIT A.B", {translation_message::NotPredefined, 1, 0, "", "A.B     "}},
+      {"EDIT S", {translation_message::VariableWithKeyword, 1, 0, "", "S       EDIT    "}},
+      {"PRINT NOPE", {translation_message::NotPredefined, 1, 0, "", "NOPE    "}},
+      {"DEFINE S, 2, 2", {translation_message::VariableWithKeyword, 1, 0, "", "S       DEFINE  "}},
+      {"DEFINE Q, -1, 2", {translation_message::IllegalInteger, 1, 0, "", ""}},
+      {"DEFINE Q, 2, X", {translation_message::IllegalInteger, 1, 0, "", ""}},
+      {"DEFINE Q, 2", {translation_message::InsufficientArguments, 1, 0, "", ""}},
+      {"DEFINE Q, 123456789, 2", {translation_message::InsufficientArguments, 1, 0, "", ""}},
+      {"DEFINE 9Q, 2, 2", {translation_message::NotPredefined, 1, 0, "", "9Q      "}},
+      {"PAUSE X", {translation_message::IllegalInteger, 1, 0, "", ""}},
+      {"GOTO", {translation_message::LabelIncorrect, 1, 0, "", ""}},
+      {"IF(S 10, 20, 30", {translation_message::ParenthesesUnbalanced, 1, 0, "", ""}},
+      {"IF(S) 10, 20", {translation_message::LabelIncorrect, 1, 0, "", ""}},
+      {"IF(A B) 10, 20, 30", {translation_message::DelimiterNotAllowed, 1, 0, "|", ""}},
+      {"ZAP A", {translation_message::UnknownKeyword, 1, 0, "", ""}},
+      {"B = A[1:2, ;]", {translation_message::InvalidVector, 1, 0, "", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -233,8 +234,11 @@ TEST_F(Demand, FullTablesGiveTheirLetter) {
   EXPECT_FALSE(translate(many + ")"));
 
   std::vector<std::string> letters;
-  for (const auto& e : io.translationErrors) letters.push_back(std::to_string(e.n) + e.letters);
-  EXPECT_EQ(letters, (std::vector<std::string>{"2V", "2M", "2M", "2C", "2I", "2P", "2L", "2D"}));
+  for (const auto& e : io.translationErrors) {
+    EXPECT_EQ(e.n, translation_message::TableLengthExceeded);
+    letters.push_back(e.letters);
+  }
+  EXPECT_EQ(letters, (std::vector<std::string>{"V", "M", "M", "C", "I", "P", "L", "D"}));
 }
 
 TEST_F(Demand, ConstantsAreEmptiedBeforeEachStatement) {
@@ -257,7 +261,7 @@ TEST_F(Demand, LinesContinueAndCommentsAreSkipped) {
   ASSERT_EQ(controller.run(1), 1);
   EXPECT_EQ(words(), (std::vector<int>{308}));
   ASSERT_EQ(io.translationErrors.size(), 1u);
-  EXPECT_EQ(io.translationErrors[0], (test::RecordedError{3, 5, 0, "+*", ""}));
+  EXPECT_EQ(io.translationErrors[0], (test::RecordedError{translation_message::CannotBeFollowed, 5, 0, "+*", ""}));
   EXPECT_EQ(controller.run(1), -1);  // alt-x
 }
 
@@ -265,16 +269,23 @@ TEST(Translation, TypedLinesAreNumberedAsTheLinesKept) {
   const std::string full = "Z = 5" + std::string(71, ' ') + "*10";  // 79 characters; "0" was refused
   const TypedLine cut{full, true};
   const TypedLine comment{"Z = 5 $" + std::string(72, '-'), true};
+  constexpr int cannotFollow = translation_message::CannotBeFollowed;  // "(" then the statement's end
+  constexpr int tooLong = translation_message::TableLengthExceeded;   // letter L: a line too long
+  constexpr int delimiter = translation_message::DelimiterNotAllowed;
   const struct {
     const char* what;
     std::vector<TypedLine> lines;
-    std::vector<std::string> errors;  // number, letters, line
+    std::vector<test::RecordedError> errors;
   } cases[] = {
-      {"an empty line is no line", {{"X = 1"}, {""}, {"   "}, {"Y = ("}}, {"3(e 3"}},
-      {"nor is one that continues", {{"X = A + &"}, {""}, {"B B"}}, {"1| 2"}},
-      {"a cut statement is refused", {{"X = 1"}, {cut}, {"Y = ("}}, {"2L 2", "3(e 2"}},
-      {"and ends what it continued", {{"X = A + &"}, {cut}, {"Y = ("}}, {"2L 1", "3(e 2"}},
-      {"a cut comment is no cut", {{comment}, {"Y = ("}}, {"3(e 2"}},
+      {"an empty line is no line", {{"X = 1"}, {""}, {"   "}, {"Y = ("}}, {{cannotFollow, 3, 0, "(e", ""}}},
+      {"nor is one that continues", {{"X = A + &"}, {""}, {"B B"}}, {{delimiter, 2, 0, "|", ""}}},
+      {"a cut statement is refused",
+       {{"X = 1"}, {cut}, {"Y = ("}},
+       {{tooLong, 2, 0, "L", ""}, {cannotFollow, 2, 0, "(e", ""}}},
+      {"and ends what it continued",
+       {{"X = A + &"}, {cut}, {"Y = ("}},
+       {{tooLong, 1, 0, "L", ""}, {cannotFollow, 2, 0, "(e", ""}}},
+      {"a cut comment is no cut", {{comment}, {"Y = ("}}, {{cannotFollow, 2, 0, "(e", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,10 +293,7 @@ TEST(Translation, TypedLinesAreNumberedAsTheLinesKept) {
     b.io.demandLines.assign(c.lines.begin(), c.lines.end());
     for (int16_t status = 0; b.controller.run(status) == 1; status = 1) {
     }
-    std::vector<std::string> errors;
-    for (const test::RecordedError& e : b.io.translationErrors)
-      errors.push_back(std::to_string(e.n) + e.letters + " " + std::to_string(e.line));
-    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(b.io.translationErrors, c.errors);
   }
 }
 
@@ -293,10 +301,11 @@ TEST_F(Demand, LabelsAreDefinedOnceAndTheTableHoldsThirty) {
   ASSERT_TRUE(translate("10: STOP"));
   EXPECT_FALSE(translate("10: STOP"));
   ASSERT_EQ(io.translationErrors.size(), 1u);
-  EXPECT_EQ(io.translationErrors[0], (test::RecordedError{19, 2, 0, "", "10      "}));
+  EXPECT_EQ(io.translationErrors[0],
+            (test::RecordedError{translation_message::LabelMultiplyDefined, 2, 0, "", "10      "}));
   for (int n = 2; n <= 30; ++n) ASSERT_TRUE(translate("GOTO L" + std::to_string(n)));
   EXPECT_FALSE(translate("GOTO L31"));
-  EXPECT_EQ(io.translationErrors.back().n, 2);
+  EXPECT_EQ(io.translationErrors.back().n, translation_message::TableLengthExceeded);
   EXPECT_EQ(io.translationErrors.back().letters, "S");
 }
 
