@@ -1,7 +1,6 @@
 #include "editor/command_file_editor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "editor/editor_window.h"
 #include "editor/line_edits.h"
 #include "platform/keys.h"
+#include "platform/text_case.h"
 #include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "store/store_services.h"
@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kMessageRow = 24;
 constexpr int kMessageWidth = 45;
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 bool isRegularFile(const std::filesystem::path& p) {
   std::error_code ec;
