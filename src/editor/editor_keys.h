@@ -30,7 +30,7 @@ struct EditorKey {
   int16_t code;  // scan code of an extended key; 13 Enter, 8 Backspace
   std::string_view action;
   KeyWindows windows;
-  EditorMessage (*handler)(EditorSession&, int16_t code);  // null: the key does nothing
+  EditorMessage (*handler)(EditorSession&);  // null: the key does nothing
 };
 
 std::span<const EditorKey> editorKeys();
