@@ -70,7 +70,7 @@ void runKeyLoop(EditorSession& s) {
 }  // namespace
 
 KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_t code) {
-  if (s.messageState == 1) eraseEditorMessage(s);
+  if (s.messageState == MessageState::UntilNextKey) eraseEditorMessage(s);
   KeyHandled handled;
   if (outcome == KeyOutcome::Abort || outcome == KeyOutcome::Special || code == key::Backspace) {
     handled.message = runEditorKey(s, code);
@@ -79,7 +79,7 @@ KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_
   }
   if (handled.message != EditorMessage::None) showEditorMessage(s, handled.message);
   const Block& b = s.state.block;
-  if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+  if (s.messageState == MessageState::UntilMarked && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
   handled.leave = s.leaving;
   return handled;
 }
@@ -88,13 +88,13 @@ void showEditorMessage(EditorSession& s, EditorMessage message) {
   Screen& screen = s.wb.screen;
   screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
   screen.showVerbatim(kMessageRow, 0, editorMessageText(message), screen.background(), screen.letter());
-  s.messageState = message == EditorMessage::EnterSecondMark ? -1 : 1;
+  s.messageState = message == EditorMessage::EnterSecondMark ? MessageState::UntilMarked : MessageState::UntilNextKey;
 }
 
 void eraseEditorMessage(EditorSession& s) {
   Screen& screen = s.wb.screen;
   screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
-  s.messageState = 0;
+  s.messageState = MessageState::None;
 }
 
 void redrawEditor(EditorSession& s) {

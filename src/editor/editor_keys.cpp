@@ -158,7 +158,7 @@ EditorMessage readFile(EditorSession& s) {
   for (;;) {
     const Prompted p = prompt(s, field::Text, "FILE :%");
     // "File Not Found" was for the name before: the new answer takes it away.
-    if (s.messageState == 1) eraseEditorMessage(s);
+    if (s.messageState == MessageState::UntilNextKey) eraseEditorMessage(s);
     const std::string_view name = trimRight(p.text);
     if (p.aborted || name.empty()) return EditorMessage::None;
     const auto file = findTextFile(s.wb.workDir, name);
