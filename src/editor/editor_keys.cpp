@@ -1,8 +1,6 @@
 #include "editor/editor_keys.h"
 
 #include <array>
-#include <optional>
-#include <vector>
 
 #include "editor/command_file_editor.h"
 #include "editor/editor_window.h"
@@ -10,7 +8,6 @@
 #include "editor/line_edits.h"
 #include "editor/search_replace.h"
 #include "platform/keys.h"
-#include "platform/text_file.h"
 #include "screen/text_tools.h"
 #include "workbench/workbench.h"
 
@@ -138,38 +135,17 @@ EditorMessage oneWindow(EditorSession& s) {
   return EditorMessage::None;
 }
 
-// The file's lines as 80-character records, no more than `limit` of them: neither a line nor the
-// number of lines read depends on how large the file is.
-std::optional<std::vector<std::string>> readRecords(const std::filesystem::path& file, size_t limit) {
-  TextFile in;
-  if (!in.openForReading(file)) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string record;
-  while (lines.size() < limit) {
-    const LineStatus status = in.readRecord(record);
-    if (status == LineStatus::Failed) return std::nullopt;
-    if (status == LineStatus::End) break;
-    lines.push_back(record);
-  }
-  return lines;
-}
-
+// F3: the prompt comes again after a name that reads nothing.
 EditorMessage readFile(EditorSession& s) {
   for (;;) {
     const Prompted p = prompt(s, field::Text, "FILE :%");
-    // "File Not Found" was for the name before: the new answer takes it away.
+    // The message was for the name before: the new answer takes it away.
     if (s.messageState == MessageState::UntilNextKey) eraseEditorMessage(s);
     const std::string_view name = trimRight(p.text);
     if (p.aborted || name.empty()) return EditorMessage::None;
-    const auto file = findTextFile(s.wb.workDir, name);
-    // One line more than the buffer can take tells that the file did not fit.
-    const size_t room = static_cast<size_t>(s.state.buffer.freeLines() + s.state.text(2).count) + 1;
-    const auto lines = file ? readRecords(*file, room) : std::nullopt;
-    if (!lines) {
-      showEditorMessage(s, EditorMessage::FileNotFound);
-      continue;
-    }
-    return readIntoWindow(s.state, *lines);
+    const EditorMessage m = readTextFile(s, name);
+    if (m != EditorMessage::FileNotFound && m != EditorMessage::SeveralFilesMatch) return m;
+    showEditorMessage(s, m);
   }
 }
 
