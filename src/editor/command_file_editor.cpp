@@ -1,14 +1,16 @@
 #include "editor/command_file_editor.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "editor/editor_window.h"
+#include "editor/line_blocks.h"
 #include "editor/line_edits.h"
 #include "platform/keys.h"
+#include "platform/text_file.h"
+#include "platform/work_directory.h"
 #include "screen/text_tools.h"
 #include "store/command_file.h"
 #include "store/store_services.h"
@@ -21,15 +23,20 @@ namespace {
 constexpr int kMessageRow = 24;
 constexpr int kMessageWidth = 45;
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-bool isRegularFile(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec);
+// The file's lines as 80-character records, no more than `limit` of them: neither a line nor the
+// number of lines read depends on how large the file is.
+std::optional<std::vector<std::string>> readRecords(const std::filesystem::path& file, size_t limit) {
+  TextFile in;
+  if (!in.openForReading(file)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string record;
+  while (lines.size() < limit) {
+    const LineStatus status = in.readRecord(record);
+    if (status == LineStatus::Failed) return std::nullopt;
+    if (status == LineStatus::End) break;
+    lines.push_back(record);
+  }
+  return lines;
 }
 
 // Loads PID.CMD into text 1 and copies it to PID.BAK; the messages to show at entry.
@@ -76,7 +83,7 @@ void runKeyLoop(EditorSession& s) {
 }  // namespace
 
 KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_t code) {
-  if (s.messageState == 1) eraseEditorMessage(s);
+  if (s.messageState == MessageState::UntilNextKey) eraseEditorMessage(s);
   KeyHandled handled;
   if (outcome == KeyOutcome::Abort || outcome == KeyOutcome::Special || code == key::Backspace) {
     handled.message = runEditorKey(s, code);
@@ -85,7 +92,7 @@ KeyHandled handleEditorKey(EditorSession& s, KeyOutcome outcome, char ch, int16_
   }
   if (handled.message != EditorMessage::None) showEditorMessage(s, handled.message);
   const Block& b = s.state.block;
-  if (s.messageState == -1 && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
+  if (s.messageState == MessageState::UntilMarked && !(b.firstMark != 0 && b.secondMark == 0)) eraseEditorMessage(s);
   handled.leave = s.leaving;
   return handled;
 }
@@ -94,13 +101,13 @@ void showEditorMessage(EditorSession& s, EditorMessage message) {
   Screen& screen = s.wb.screen;
   screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
   screen.showVerbatim(kMessageRow, 0, editorMessageText(message), screen.background(), screen.letter());
-  s.messageState = message == EditorMessage::EnterSecondMark ? -1 : 1;
+  s.messageState = message == EditorMessage::EnterSecondMark ? MessageState::UntilMarked : MessageState::UntilNextKey;
 }
 
 void eraseEditorMessage(EditorSession& s) {
   Screen& screen = s.wb.screen;
   screen.showText(kMessageWidth, kMessageRow, 0, screen.letter(), screen.background(), " ");
-  s.messageState = 0;
+  s.messageState = MessageState::None;
 }
 
 void redrawEditor(EditorSession& s) {
@@ -117,22 +124,27 @@ bool saveCommandText(EditorSession& s) {
   return true;
 }
 
-std::optional<std::filesystem::path> findTextFile(const std::filesystem::path& directory, std::string_view name) {
+TextFileLookup findTextFile(const std::filesystem::path& directory, std::string_view name) {
   // Only a plain name of the working directory: no path, nothing that is not a regular file (a
   // device or a pipe might never end a line).
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != name.npos)
-    return std::nullopt;
-  const std::filesystem::path exact = directory / std::string(name);
-  if (isRegularFile(exact)) return exact;
-  std::vector<std::filesystem::path> matches;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (sameIgnoringCase(candidate, name) && isRegularFile(it->path())) matches.push_back(it->path());
-  }
-  if (matches.empty()) return std::nullopt;
-  std::sort(matches.begin(), matches.end());
-  return matches.front();
+    return {{}, EditorMessage::FileNotFound};
+  const std::string typed(name);
+  if (fileExists(directory, typed)) return {directory / typed};
+  const std::vector<std::string> matches = filesMatchingAnyCase(directory, typed);
+  if (matches.size() > 1) return {{}, EditorMessage::SeveralFilesMatch};
+  if (matches.empty()) return {{}, EditorMessage::FileNotFound};
+  return {directory / matches.front()};
+}
+
+EditorMessage readTextFile(EditorSession& s, std::string_view name) {
+  const TextFileLookup file = findTextFile(s.wb.workDir, name);
+  if (!file) return file.refusal;
+  // One line more than the buffer can take tells that the file did not fit.
+  const size_t room = static_cast<size_t>(s.state.buffer.freeLines() + s.state.text(2).count) + 1;
+  const auto lines = readRecords(file.path, room);
+  if (!lines) return EditorMessage::FileNotFound;
+  return readIntoWindow(s.state, *lines);
 }
 
 void commandFileEditor(Workbench& wb) {

@@ -4,7 +4,6 @@
 // when the user leaves with alt-x.
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "editor/editor_keys.h"
@@ -28,9 +27,20 @@ KeyHandled handleEditorKey(EditorSession& session, KeyOutcome outcome, char ch, 
 // changed left set, when the file cannot be written.
 bool saveCommandText(EditorSession& session);
 
-// The file F3 reads: a plain name of a regular file of the directory, as typed, or else the one
-// file whose name matches it without regard to case.
-std::optional<std::filesystem::path> findTextFile(const std::filesystem::path& directory, std::string_view name);
+// The file a name typed for F3 means: a plain name of a regular file of the directory, as typed,
+// or else the one file whose name matches it without regard to case. Without a path, refusal
+// says why: FileNotFound, or SeveralFilesMatch when more than one file matches.
+struct TextFileLookup {
+  std::filesystem::path path;
+  EditorMessage refusal = EditorMessage::None;
+  explicit operator bool() const { return refusal == EditorMessage::None; }
+};
+TextFileLookup findTextFile(const std::filesystem::path& directory, std::string_view name);
+
+// F3 once the name is typed: the records of the file the name means, as loading reads them, into
+// the active window (readIntoWindow). A name that means no one file, or a file that cannot be
+// read, reads nothing and gives FileNotFound or SeveralFilesMatch.
+EditorMessage readTextFile(EditorSession& session, std::string_view name);
 
 // Row 24 messages and the row 23 prompts of the editor.
 void showEditorMessage(EditorSession& session, EditorMessage message);

@@ -15,12 +15,19 @@ namespace zv {
 
 struct Workbench;
 
+// What the message row holds and when it is erased.
+enum class MessageState {
+  None,          // nothing
+  UntilNextKey,  // a message, erased after the next key
+  UntilMarked,   // "Enter Second Mark", kept until the marking is done
+};
+
 // One run of the editor: the workbench it runs on, its state, and the message row.
 struct EditorSession {
   Workbench& wb;
   EditorState& state;
   std::string fileName;  // PID.CMD
-  int messageState = 0;  // 0 none; 1 erased after the next key; -1 kept until the marking is done
+  MessageState messageState = MessageState::None;
   bool leaving = false;  // alt-x was answered: the key loop ends
 };
 
@@ -30,7 +37,7 @@ struct EditorKey {
   int16_t code;  // scan code of an extended key; 13 Enter, 8 Backspace
   std::string_view action;
   KeyWindows windows;
-  EditorMessage (*handler)(EditorSession&, int16_t code);  // null: the key does nothing
+  EditorMessage (*handler)(EditorSession&);  // null: the key does nothing
 };
 
 std::span<const EditorKey> editorKeys();

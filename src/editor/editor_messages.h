@@ -23,6 +23,7 @@ enum class EditorMessage : int {
   CannotWrite = 12,
   LongLinesCut = 13,
   CannotRead = 14,
+  SeveralFilesMatch = 15,
 };
 
 struct EditorMessageEntry {
@@ -30,7 +31,7 @@ struct EditorMessageEntry {
   std::string_view text;
 };
 
-inline constexpr std::array<EditorMessageEntry, 14> kEditorMessages = {{
+inline constexpr std::array<EditorMessageEntry, 15> kEditorMessages = {{
     {EditorMessage::InsufficientMemory, "ERROR 201, Insufficient Memory"},
     {EditorMessage::NotFound, "ERROR 202, Not Found"},
     {EditorMessage::OutOfRange, "ERROR 203, Out of Range"},
@@ -45,6 +46,7 @@ inline constexpr std::array<EditorMessageEntry, 14> kEditorMessages = {{
     {EditorMessage::CannotWrite, "ERROR 210, Cannot Write File"},
     {EditorMessage::LongLinesCut, "ERROR 211, Long Lines Cut"},
     {EditorMessage::CannotRead, "ERROR 212, Cannot Read File"},
+    {EditorMessage::SeveralFilesMatch, "ERROR 213, Several Files Match"},
 }};
 
 constexpr std::string_view editorMessageText(EditorMessage m) {

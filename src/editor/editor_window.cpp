@@ -5,7 +5,6 @@
 
 #include "editor/text_motions.h"
 #include "platform/cp437.h"
-#include "platform/keys.h"
 #include "platform/terminal_colours.h"
 #include "screen/screen.h"
 
@@ -66,90 +65,118 @@ void clampColumn(EditorState& state, int window) {
   if (v.column > end) v.column = static_cast<int16_t>(std::min(end, kLineChars));
 }
 
-bool moveCursor(EditorState& state, int code) {
+namespace {
+
+int16_t asColumn(int c) { return static_cast<int16_t>(c); }
+
+// A line up or down, the window following it.
+void stepLine(EditorState& state, int16_t to) {
+  const int w = state.active;
+  if (to != 0) state.view(w).line = to;
+  settleView(state, w);
+  clampColumn(state, w);
+}
+
+// The page keys: the window starts at newTop (as far back as the fill rule takes it); the cursor
+// keeps its row, or goes to the last line when the window has no line on that row.
+void startWindowAt(EditorState& state, int16_t newTop) {
   const int w = state.active;
   WindowView& v = state.view(w);
   const TextBuffer& b = state.buffer;
-  const TextChain& text = state.text(w);
   const int h = state.height();
-  const LineSlot& cur = b.line(v.line);
-  // The page keys keep the cursor's row and column.
-  auto page = [&](int16_t newTop) {
-    const int row = std::max(cursorRow(state, w), 0);
-    v.top = newTop;
-    const int shown = linesFromTop(state, w, h);
-    if (shown < h) v.top = b.step(v.top, -(h - shown));
-    const int16_t at = lineAtRow(state, w, row);
-    v.line = at != 0 ? at : b.step(v.top, h - 1);
-  };
-  auto windowFull = [&] { return linesFromTop(state, w, h) == h; };
-  auto lastShown = [&] { return lineAtRow(state, w, h - 1); };
-  switch (code) {
-    case key::Up:
-      if (cur.previous != 0) v.line = cur.previous;
-      settleView(state, w);
-      clampColumn(state, w);
-      return true;
-    case key::Down:
-      if (cur.next != 0) v.line = cur.next;
-      settleView(state, w);
-      clampColumn(state, w);
-      return true;
-    case key::Left:
-      v.column = static_cast<int16_t>(std::max(1, v.column - 1));
-      return true;
-    case key::Right:
-      v.column = static_cast<int16_t>(std::min({v.column + 1, kLineChars, cur.length + 1}));
-      if (v.column < 1) v.column = 1;
-      return true;
-    case key::Home:
-      v.line = text.head;
-      v.column = static_cast<int16_t>(firstNonBlank(lineText(state, v.line)));
-      settleView(state, w);
-      return true;
-    case key::End:
-      v.line = text.tail;
-      v.column = static_cast<int16_t>(lineEnd(lineText(state, v.line)));
-      v.top = b.step(text.tail, -(h - 1));
-      settleView(state, w);
-      return true;
-    case key::PgUp:
-      if (v.top != text.head) page(b.step(v.top, -h));
-      return true;
-    case key::CtrlPgUp:
-      if (v.top != text.head) page(b.step(v.top, -(h / 2)));
-      return true;
-    case key::PgDn:
-      if (windowFull() && b.line(lastShown()).next != 0) page(b.line(lastShown()).next);
-      return true;
-    case key::CtrlPgDn:
-      if (windowFull() && b.line(lastShown()).next != 0) page(lineAtRow(state, w, h / 2));
-      return true;
-    case key::CtrlHome:
-      v.line = v.top;
-      v.column = static_cast<int16_t>(firstNonBlank(lineText(state, v.line)));
-      return true;
-    case key::CtrlEnd: {
-      const int16_t bottom = lineAtRow(state, w, h - 1);
-      v.line = bottom != 0 ? bottom : text.tail;
-      v.column = static_cast<int16_t>(lineEnd(lineText(state, v.line)));
-      return true;
-    }
-    case key::F5:
-      v.column = static_cast<int16_t>(firstNonBlank(cur.content()));
-      return true;
-    case key::F6:
-      v.column = static_cast<int16_t>(lineEnd(cur.content()));
-      return true;
-    case key::CtrlLeft:
-      v.column = static_cast<int16_t>(previousWordStart(cur.content(), v.column));
-      return true;
-    case key::CtrlRight:
-      v.column = static_cast<int16_t>(nextWordStart(cur.content(), v.column));
-      return true;
-    default:
-      return false;
-  }
+  const int row = std::max(cursorRow(state, w), 0);
+  v.top = newTop;
+  const int shown = linesFromTop(state, w, h);
+  if (shown < h) v.top = b.step(v.top, -(h - shown));
+  const int16_t at = lineAtRow(state, w, row);
+  v.line = at != 0 ? at : b.step(v.top, h - 1);
+}
+
+void pageBack(EditorState& state, int lines) {
+  const WindowView& v = state.activeView();
+  if (v.top != state.activeText().head) startWindowAt(state, state.buffer.step(v.top, -lines));
+}
+
+// The line after the window's last row, when the window is full; else 0.
+int16_t lineAfterWindow(const EditorState& state) {
+  const int w = state.active;
+  const int h = state.height();
+  if (linesFromTop(state, w, h) < h) return 0;
+  return state.buffer.line(lineAtRow(state, w, h - 1)).next;
+}
+
+}  // namespace
+
+void cursorUp(EditorState& state) { stepLine(state, state.cursorLine().previous); }
+void cursorDown(EditorState& state) { stepLine(state, state.cursorLine().next); }
+
+void cursorLeft(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.column = asColumn(std::max(1, v.column - 1));
+}
+
+void cursorRight(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.column = asColumn(std::max(1, std::min({v.column + 1, kLineChars, state.cursorLine().length + 1})));
+}
+
+void cursorToFirstLine(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.line = state.activeText().head;
+  v.column = asColumn(firstNonBlank(lineText(state, v.line)));
+  settleView(state, state.active);
+}
+
+void cursorToLastLine(EditorState& state) {
+  WindowView& v = state.activeView();
+  const TextChain& text = state.activeText();
+  v.line = text.tail;
+  v.column = asColumn(lineEnd(lineText(state, v.line)));
+  v.top = state.buffer.step(text.tail, -(state.height() - 1));
+  settleView(state, state.active);
+}
+
+void windowBack(EditorState& state) { pageBack(state, state.height()); }
+void halfWindowBack(EditorState& state) { pageBack(state, state.height() / 2); }
+
+void windowOn(EditorState& state) {
+  const int16_t next = lineAfterWindow(state);
+  if (next != 0) startWindowAt(state, next);
+}
+
+void halfWindowOn(EditorState& state) {
+  if (lineAfterWindow(state) != 0) startWindowAt(state, lineAtRow(state, state.active, state.height() / 2));
+}
+
+void cursorToTopRow(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.line = v.top;
+  v.column = asColumn(firstNonBlank(lineText(state, v.line)));
+}
+
+void cursorToBottomRow(EditorState& state) {
+  WindowView& v = state.activeView();
+  const int16_t bottom = lineAtRow(state, state.active, state.height() - 1);
+  v.line = bottom != 0 ? bottom : state.activeText().tail;
+  v.column = asColumn(lineEnd(lineText(state, v.line)));
+}
+
+void cursorToFirstNonBlank(EditorState& state) {
+  state.activeView().column = asColumn(firstNonBlank(state.cursorLine().content()));
+}
+
+void cursorToLineEnd(EditorState& state) {
+  state.activeView().column = asColumn(lineEnd(state.cursorLine().content()));
+}
+
+void cursorToPreviousWord(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.column = asColumn(previousWordStart(state.cursorLine().content(), v.column));
+}
+
+void cursorToNextWord(EditorState& state) {
+  WindowView& v = state.activeView();
+  v.column = asColumn(nextWordStart(state.cursorLine().content(), v.column));
 }
 
 EditorMessage goToLine(EditorState& state, int n) {

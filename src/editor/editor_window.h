@@ -25,9 +25,35 @@ void bringLineOnTop(EditorState& state, int window, int16_t slot);
 // After Up, Down and the scrolls: the column at most the line's length + 1.
 void clampColumn(EditorState& state, int window);
 
-// The cursor keys of both windows: arrows, Home, End, PgUp, PgDn and their ctrl- forms, F5, F6,
-// ctrl-Left, ctrl-Right. False for a code that is no cursor key.
-bool moveCursor(EditorState& state, int code);
+// The cursor keys of both windows, one function each, on the active window.
+// Up, Down: a line up or down; at the window's edge it scrolls by that line; the column clamped.
+void cursorUp(EditorState& state);
+void cursorDown(EditorState& state);
+// Left: a column left, not below 1. Right: a column right, up to the line's length + 1 and 80.
+void cursorLeft(EditorState& state);
+void cursorRight(EditorState& state);
+// Home: the text's first line at its first non-blank. End: the text's last line at its end, the
+// window filled so that the line is on its bottom row.
+void cursorToFirstLine(EditorState& state);
+void cursorToLastLine(EditorState& state);
+// PgUp, ctrl-PgUp: unless the first line is on the top row, the window starts a window (half a
+// window) further back. PgDn, ctrl-PgDn: when the window is full and a line follows its last, the
+// window starts with that line (with the line on its middle row). All four keep the cursor's row
+// and column.
+void windowBack(EditorState& state);
+void halfWindowBack(EditorState& state);
+void windowOn(EditorState& state);
+void halfWindowOn(EditorState& state);
+// ctrl-Home: the top row's line at its first non-blank. ctrl-End: the bottom row's line (the last
+// line when the window is not full) at its end.
+void cursorToTopRow(EditorState& state);
+void cursorToBottomRow(EditorState& state);
+// F5, F6: the first non-blank, the end of the cursor's line.
+void cursorToFirstNonBlank(EditorState& state);
+void cursorToLineEnd(EditorState& state);
+// ctrl-Left, ctrl-Right: the previous and the next word start (text_motions).
+void cursorToPreviousWord(EditorState& state);
+void cursorToNextWord(EditorState& state);
 
 // alt-G: line n of the active window's text, column 1.
 EditorMessage goToLine(EditorState& state, int n);

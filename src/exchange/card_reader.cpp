@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 #include "exchange/card_deck.h"
 #include "exchange/file_manager.h"
 #include "exchange/read_matrix.h"
 #include "format/formatter.h"
+#include "platform/text_case.h"
 #include "screen/help_topic.h"
 #include "store/column_major.h"
 #include "workbench/workbench.h"
@@ -111,13 +111,6 @@ ReaderError readColumns(DeckRecords& deck, const MatrixHeader& h, double* values
   }
 }
 
-// Decks written by other programs may name their matrices in lower case.
-bool sameNameAnyCase(const MatrixName& a, const MatrixName& b) {
-  for (size_t k = 0; k < a.size(); ++k)
-    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k]))) return false;
-  return true;
-}
-
 // Whether the user takes a matrix whose name is not the one asked for.
 bool confirmOtherName(Workbench& wb, const MatrixName& externalName, const MatrixName& fileName) {
   static const Format question("('EXTERNAL (',A8,')  TAPE(',A8,')  CONTINUE ?%')");
@@ -147,7 +140,8 @@ ReaderError readCardDeck(Workbench& wb, TextFile& deck, int16_t& currentNumber, 
     };
     MatrixHeader h;
     if (const ReaderError e = readMatrixHeader(records, h); e != ReaderError::None) return fail(e);
-    const bool sameName = sameNameAnyCase(h.name, externalName);
+    // Decks written by other programs may name their matrices in lower case.
+    const bool sameName = sameIgnoringCase(nameView(h.name), nameView(externalName));
     const bool taken = position == 0 ? sameName : currentNumber == position;
     if (!taken) {
       if (const ReaderError e = readColumns(records, h, nullptr); e != ReaderError::None) return fail(e);

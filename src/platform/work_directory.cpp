@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/text_case.h"
+
 namespace zv {
 
 namespace {
@@ -77,16 +79,9 @@ bool fileExists(const std::filesystem::path& dir, const std::string& name) {
 }
 
 std::vector<std::string> filesMatchingAnyCase(const std::filesystem::path& dir, std::string_view name) {
-  auto same = [&](const std::string& other) {
-    if (other.size() != name.size()) return false;
-    for (size_t k = 0; k < name.size(); ++k)
-      if (std::toupper(static_cast<unsigned char>(other[k])) != std::toupper(static_cast<unsigned char>(name[k])))
-        return false;
-    return true;
-  };
   std::vector<std::string> found;
   for (const std::string& other : listAllFileNames(dir))
-    if (same(other)) found.push_back(other);
+    if (sameIgnoringCase(other, name)) found.push_back(other);
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor_harness.h"
@@ -47,6 +48,19 @@ TEST(EditorWindow, CursorKeysScrollAndPage) {
     EXPECT_EQ(s.buffer.line(s.view(1).top).content(), std::to_string(c.top));
     EXPECT_EQ(cursorRow(s, 1), c.row);
     EXPECT_EQ(h.column(), c.column);
+  }
+}
+
+TEST(EditorWindow, ColumnKeysEachGoToTheirOwnColumn) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"<Left>", 7}, {"<Right>", 9}, {"<F5>", 3}, {"<F6>", 12}, {"<C-Left>", 6}, {"<C-Right>", 10},
+  };
+  for (const auto& [keys, column] : cases) {
+    SCOPED_TRACE(keys);
+    test::EditorHarness h({"  AB CDE FG"});
+    h.cursor(1, 8);
+    h.run(keys);
+    EXPECT_EQ(h.column(), column);
   }
 }
 

@@ -232,6 +232,22 @@ TEST(ReadFile, NamesAndWindows) {
   EXPECT_EQ(h.lines(2), (Lines{"A", "B"}));
 }
 
+// Names that differ only in case: the file of the name as typed is read; without one, several
+// matching files read nothing and the prompt asks again.
+TEST(ReadFile, SeveralFilesMatchingTheNameInOtherCasesReadNothing) {
+  test::EditorHarness h({"1"});
+  h.t.dir.write("two.txt", "A\n");
+  h.t.dir.write("Two.txt", "B\n");
+  EXPECT_THROW(h.run("<F3>two.txt<Enter>"), KeysExhausted);
+  EXPECT_EQ(h.t.row(24), "ERROR 213, Several Files Match");
+  EXPECT_EQ(h.lines(1), (Lines{"1"}));
+  EXPECT_FALSE(h.state->changed);
+
+  h.t.dir.write("TWO.TXT", "C\n");
+  EXPECT_EQ(h.run("<F3>two.txt<Enter>"), M::None);
+  EXPECT_EQ(h.lines(1), (Lines{"1", "C"}));
+}
+
 TEST(ReadFile, LinesAreRecordsAndReadingStopsWhenTheBufferIsFull) {
   test::EditorHarness h({"1"});
   std::string big = std::string(200, 'W') + "\n";
