@@ -26,7 +26,8 @@ ReaderError ReadMatrix::create(const MatrixName& name, int32_t rows, int32_t col
   int32_t position = 0;
   // The allocation may write the old matrix of the name to its file and drop it from memory;
   // it stays complete on its file either way.
-  if (size > wb_.store.pool.size() || !allocateValues(wb_, static_cast<int32_t>(size), position)) return ReaderError::NoMemory;
+  if (size > wb_.store.pool.size() || !allocateValues(wb_, static_cast<int32_t>(size), position))
+    return ReaderError::NoMemory;
   name_ = name;
   record_ = DirectoryRecord{};
   record_.rows = static_cast<int16_t>(rows);

@@ -511,7 +511,8 @@ class Executor {
       case kw::Time: {
         static const Format kTime("('TIME : ',I2.2,':'I2.2,':',I2.2,':',I2.2'%')");
         const ClockReading c = wb_.console.now();
-        return showLine(formatLine(kTime, {int32_t{c.hour}, int32_t{c.minute}, int32_t{c.second}, int32_t{c.hundredths}}));
+        return showLine(
+            formatLine(kTime, {int32_t{c.hour}, int32_t{c.minute}, int32_t{c.second}, int32_t{c.hundredths}}));
       }
       case kw::Define: return define();
       case kw::Pause: {

@@ -56,7 +56,8 @@ inline constexpr std::array<OperatorEntry, 10> kOperators{{
     {op::Load, 0, 1, "push the operand code that follows"},
     {op::Store, 0, 1, "store the top entry into the destination code that follows"},
     {op::Transpose, '\'', 0, "transpose the top entry"},
-    {op::MergePartition, 0, 2, "merge/partition into the destination code that follows, vectors at the spool record after it"},
+    {op::MergePartition, 0, 2,
+     "merge/partition into the destination code that follows, vectors at the spool record after it"},
 }};
 
 // --- class 1: functions, word 100 + number ---
@@ -236,9 +237,13 @@ inline constexpr const OperatorEntry* findOperator(int16_t word) {
     if (e.word == word) return &e;
   return nullptr;
 }
-inline constexpr const FunctionEntry& functionEntry(int16_t number) { return kFunctions.at(static_cast<size_t>(number - 1)); }
+inline constexpr const FunctionEntry& functionEntry(int16_t number) {
+  return kFunctions.at(static_cast<size_t>(number - 1));
+}
 inline constexpr const MethodEntry& methodEntry(int16_t number) { return kMethods.at(static_cast<size_t>(number - 1)); }
-inline constexpr const KeywordEntry& keywordEntry(int16_t number) { return kKeywords.at(static_cast<size_t>(number - 1)); }
+inline constexpr const KeywordEntry& keywordEntry(int16_t number) {
+  return kKeywords.at(static_cast<size_t>(number - 1));
+}
 
 // The words that follow an instruction word as its operands: how many, and how many of them are
 // label references. Every reader of a stored instruction steps over operand words by this.

@@ -158,7 +158,8 @@ bool translateVector(VectorTranslation& t, std::string_view vector) {
 bool writeVectorData(Analysis& an, const std::vector<int16_t>& words, int16_t& firstRecord, bool& told) {
   ExecutiveState& ex = an.wb.executive;
   const auto records = static_cast<int32_t>((words.size() + kSpoolWordsPerRecord - 1) / kSpoolWordsPerRecord);
-  if (ex.nextSpoolRecord < 1 || int32_t{ex.nextSpoolRecord} + records > std::numeric_limits<int16_t>::max()) return false;
+  if (ex.nextSpoolRecord < 1 || int32_t{ex.nextSpoolRecord} + records > std::numeric_limits<int16_t>::max())
+    return false;
   firstRecord = ex.nextSpoolRecord;
   for (int32_t r = 0; r < records; ++r) {
     SpoolWords record{};

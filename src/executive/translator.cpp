@@ -164,7 +164,9 @@ struct StackEntry {
   int priority = 0;
 };
 
-int priorityOf(int16_t op) { return op == delimiter::Power ? 3 : (op == delimiter::Times || op == delimiter::Divide) ? 2 : 1; }
+int priorityOf(int16_t op) {
+  return op == delimiter::Power ? 3 : (op == delimiter::Times || op == delimiter::Divide) ? 2 : 1;
+}
 constexpr int kNegatePriority = 4;  // a sign applies to what follows it before any operator
 
 bool emitPostfix(Translation& t, const std::vector<int16_t>& items) {

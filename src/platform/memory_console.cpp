@@ -61,7 +61,8 @@ MemoryConsole& MemoryConsole::keys(std::string_view script) {
     int code = -1;
     for (const auto& n : kNames)
       if (n.name == name) code = n.code;
-    if (code < 0 && name.size() >= 2 && name[0] == 'F') code = 256 + key::F1 - 1 + std::stoi(std::string(name.substr(1)));
+    if (code < 0 && name.size() >= 2 && name[0] == 'F')
+      code = 256 + key::F1 - 1 + std::stoi(std::string(name.substr(1)));
     if (code < 0 && name.rfind("alt-F", 0) == 0) code = 256 + key::AltF1 - 1 + std::stoi(std::string(name.substr(5)));
     if (code < 0 && name.size() == 5 && name.rfind("alt-", 0) == 0) code = 256 + key::altLetter(name[4]);
     if (code < 0 || code == 256) throw std::logic_error("unknown key name <" + std::string(name) + "> in a key script");
@@ -102,7 +103,8 @@ PollResult MemoryConsole::takeAltX() {
       continue;
     }
     if (script_[i + 1] == key::AltX) {
-      script_.erase(script_.begin() + static_cast<std::ptrdiff_t>(i), script_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      script_.erase(script_.begin() + static_cast<std::ptrdiff_t>(i),
+                    script_.begin() + static_cast<std::ptrdiff_t>(i + 2));
       return PollResult::AltX;
     }
     i += 2;

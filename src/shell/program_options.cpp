@@ -19,7 +19,8 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> args) {
   } else {
     o.mode = ProgramMode::UsageError;
     if (first == "--run" && args.size() == 1) o.error = "--run needs a problem identification";
-    else if (first == "--run" || first == "--help" || first == "-h" || first == "--version" || first.starts_with("--run="))
+    else if (first == "--run" || first == "--help" || first == "-h" || first == "--version" ||
+             first.starts_with("--run="))
       o.error = "too many arguments";
     else o.error = "unknown option " + std::string(first);
   }

@@ -189,7 +189,9 @@ void takeShapeFromFile(Workbench& wb, int16_t slot, StartUpNotes& notes) {
   const std::string fileName = matrixFileName(wb, m.name);
   MatrixName stored{};
   DirectoryRecord header = m.record;
-  if (readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, header) != HeaderCheck::Ok || stored != m.name) return;
+  if (readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, header) != HeaderCheck::Ok ||
+      stored != m.name)
+    return;
   if (header.rows == m.record.rows && header.cols == m.record.cols) return;
   notes.add("Restart record of matrix " + std::string(shortName(m.name)) + " disagrees with " + fileName +
                 "; the file's " + std::to_string(header.rows) + " x " + std::to_string(header.cols) + " is used",
@@ -239,7 +241,8 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
       std::string why;
-      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record, &why);
+      const HeaderCheck check =
+          readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record, &why);
       if (check == HeaderCheck::Unreadable) {
         notes.add("File " + fileName + " cannot be read (" + why + "); it is left out", true);
         keep = false;

@@ -24,9 +24,10 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols);
 std::string matrixFileName(StoreContext ctx, const MatrixName& name);
 
 // Writes the matrix's file from the values (leading dimension rows); the header takes the stamps
-// from the record and the nonzero count and form from the values (the record learns them too). On success the record's fileState becomes -1; on
-// failure a message is shown, the previous file stays as it was and false is returned. A matrix
-// with a dimension of 0 gets no file: nothing is written and the record stays as it is (true).
+// from the record and the nonzero count and form from the values (the record learns them too).
+// On success the record's fileState becomes -1; on failure a message is shown, the previous file
+// stays as it was and false is returned. A matrix with a dimension of 0 gets no file: nothing is
+// written and the record stays as it is (true).
 bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
                      int16_t rows, int16_t cols);
 
