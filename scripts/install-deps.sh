@@ -3,9 +3,9 @@
 # names what is missing and stops). Usage: install-deps.sh [test|run|fuzz]
 set -euo pipefail
 kind=${1:-test}
-packages=(cmake make g++ libncurses-dev libblas-dev)
+packages=(cmake make g++ libncurses-dev libblas-dev libpng-dev)
 case "$kind" in
-  test) packages+=(liblapack-dev libgtest-dev libgmock-dev libbenchmark-dev tmux) ;;
+  test) packages+=(liblapack-dev libgtest-dev libgmock-dev libbenchmark-dev tmux python3-pil python3-numpy python3-scipy) ;;
   run) ;;
   fuzz) packages+=(clang libclang-rt-14-dev liblapack-dev) ;;
   bench) packages+=(liblapack-dev libbenchmark-dev octave) ;;

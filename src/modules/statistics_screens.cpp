@@ -20,9 +20,6 @@ namespace {
 constexpr std::array<uint8_t, 5> kShadeCharacters = {' ', glyph::LightShade, glyph::MediumShade, glyph::DarkShade,
                                                      glyph::FullBlock};
 
-// Magnitude colours, level 1 (largest values, red) to 12 (smallest, light magenta).
-constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
-
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 24;
 constexpr int kLinesPerScreen = kLastListRow - kFirstListRow + 1;
@@ -137,15 +134,9 @@ void populationMap(Workbench& wb, const MatrixRef& matrix) {
   drawFrame(s, p, letter, background);
   for (int b = 1; b <= p.blockRows; ++b) {
     for (int c = 1; c <= p.blockCols; ++c) {
-      int32_t nonzeros = 0;
-      int32_t elements = 0;
-      for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
-        for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
-          ++elements;
-          if (m(i, j) != 0.0) ++nonzeros;
-        }
-      }
-      const int level = populationLevel(nonzeros, elements);
+      const BlockTally t = tallyBlock(m, p.rowEnd[static_cast<size_t>(b - 1)] + 1, p.rowEnd[static_cast<size_t>(b)],
+                                      p.colEnd[static_cast<size_t>(c - 1)] + 1, p.colEnd[static_cast<size_t>(c)]);
+      const int level = populationLevel(t.nonzeros, t.elements);
       s.showText(2, b, 2 * c - 1, letter, background, glyphText(kShadeCharacters[static_cast<size_t>(level - 1)]));
     }
   }
@@ -167,46 +158,21 @@ void magnitudeMap(Workbench& wb, const MatrixRef& matrix) {
 
   const BlockPartition p = blockPartition(values != nullptr ? rows : int16_t{0}, cols);
   const ColumnMajor m(values, rows, cols);
-  double vmax = 0.0;
-  double vmin = 0.0;
-  if (p.blockRows > 0) {
-    vmax = vmin = values[0];
-    for (int i = 1; i <= rows; ++i) {
-      for (int j = 1; j <= cols; ++j) {
-        const double a = m(i, j);
-        if (a > vmax) vmax = a;
-        if (a < vmin) vmin = a;
-      }
-    }
-  }
-  if (vmax == vmin) {
-    // A constant matrix gets a band of a tenth around its value (the tenth in single precision).
-    const double tenth = static_cast<double>(0.1f);
-    vmax = vmax + tenth * vmax;
-    vmin = vmin - tenth * vmin;
-  }
-  const double step = (vmax - vmin) / 11.0;
+  const MagnitudeScale scale = magnitudeScale(m);
 
   const std::string block = glyphText(glyph::FullBlock);
   for (int k = 1; k <= 12; ++k) {
-    const double value = vmax - (k - 1) * step;
-    s.showText(0, 6 + k, 50, kLevelColours[static_cast<size_t>(k - 1)], kBlack,
-               formatLine(legendLine, {std::string_view(block), std::string_view(block), value}));
+    s.showText(0, 6 + k, 50, levelColours(k), kBlack,
+               formatLine(legendLine, {std::string_view(block), std::string_view(block), levelValue(scale, k)}));
   }
 
   drawFrame(s, p, letter, kBlack);
   for (int b = 1; b <= p.blockRows; ++b) {
     for (int c = 1; c <= p.blockCols; ++c) {
-      double sum = 0.0;
-      int32_t elements = 0;
-      for (int i = p.rowEnd[static_cast<size_t>(b - 1)] + 1; i <= p.rowEnd[static_cast<size_t>(b)]; ++i) {
-        for (int j = p.colEnd[static_cast<size_t>(c - 1)] + 1; j <= p.colEnd[static_cast<size_t>(c)]; ++j) {
-          sum += m(i, j);
-          ++elements;
-        }
-      }
-      const int level = magnitudeLevel(vmax, sum / elements, step);
-      s.showText(2, b, 2 * c - 1, kLevelColours[static_cast<size_t>(level - 1)], kBlack, block);
+      const BlockTally t = tallyBlock(m, p.rowEnd[static_cast<size_t>(b - 1)] + 1, p.rowEnd[static_cast<size_t>(b)],
+                                      p.colEnd[static_cast<size_t>(c - 1)] + 1, p.colEnd[static_cast<size_t>(c)]);
+      const int level = magnitudeLevel(scale.vmax, t.sum / t.elements, scale.step);
+      s.showText(2, b, 2 * c - 1, levelColours(level), kBlack, block);
     }
   }
   keyGoesOn(s);

@@ -7,6 +7,8 @@ namespace zv {
 
 namespace {
 
+constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
+
 // Block ends along one side: n elements in nb blocks.
 void blockEnds(int16_t n, int16_t nb, std::array<int16_t, BlockPartition::kMaxBlocks + 1>& end) {
   const float height = static_cast<float>(n) / static_cast<float>(nb);
@@ -55,6 +57,44 @@ int populationLevel(int32_t nonzeros, int32_t elements) {
   const int level = static_cast<int>(4.0f * fraction - 0.1f) + 2;
   return std::clamp(level, 2, 5);
 }
+
+BlockTally tallyBlock(ColumnMajor<const double> m, int firstRow, int lastRow, int firstCol, int lastCol) {
+  BlockTally t;
+  for (int i = firstRow; i <= lastRow; ++i) {
+    for (int j = firstCol; j <= lastCol; ++j) {
+      const double a = m(i, j);
+      ++t.elements;
+      if (a != 0.0) ++t.nonzeros;
+      t.sum += a;
+    }
+  }
+  return t;
+}
+
+MagnitudeScale magnitudeScale(ColumnMajor<const double> m) {
+  MagnitudeScale s;
+  if (m.values() != nullptr && m.rows() > 0 && m.cols() > 0) {
+    // Equal extremes are found in any order, so the scan follows the values' own order.
+    const double* a = m.values();
+    const size_t n = static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols());
+    s.vmax = s.vmin = a[0];
+    for (size_t k = 1; k < n; ++k) {
+      if (a[k] > s.vmax) s.vmax = a[k];
+      if (a[k] < s.vmin) s.vmin = a[k];
+    }
+  }
+  if (s.vmax == s.vmin) {
+    const double tenth = static_cast<double>(0.1f);
+    s.vmax = s.vmax + tenth * s.vmax;
+    s.vmin = s.vmin - tenth * s.vmin;
+  }
+  s.step = (s.vmax - s.vmin) / 11.0;
+  return s;
+}
+
+double levelValue(const MagnitudeScale& scale, int level) { return scale.vmax - (level - 1) * scale.step; }
+
+int levelColours(int level) { return kLevelColours[static_cast<size_t>(std::clamp(level, 1, 12) - 1)]; }
 
 int magnitudeLevel(double vmax, double mean, double step) {
   if (step == 0.0) return 1;

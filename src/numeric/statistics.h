@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "store/column_major.h"
 #include "store/directory_record.h"
 
 namespace zv {
@@ -32,6 +33,36 @@ float densityPercent(const DirectoryRecord& record);
 // Shade level 1..5 of a block with `nonzeros` of its `elements` values nonzero: 1 for none, then
 // quarters with their thresholds at 0.275, 0.525 and 0.775.
 int populationLevel(int32_t nonzeros, int32_t elements);
+
+// What a block holds, for its shade or colour: its element count, how many of them are nonzero
+// (a value that is not a number counts as nonzero) and their sum, added row by row.
+struct BlockTally {
+  int32_t elements = 0;
+  int32_t nonzeros = 0;
+  double sum = 0.0;
+};
+
+// The block of rows firstRow..lastRow and columns firstCol..lastCol (from 1) of the matrix.
+BlockTally tallyBlock(ColumnMajor<const double> m, int firstRow, int lastRow, int firstCol, int lastCol);
+
+// The value range of the magnitude map: level 1 begins at vmax, and each of the eleven levels
+// below it is `step` lower, so level 12 begins at vmin.
+struct MagnitudeScale {
+  double vmax = 0.0;
+  double vmin = 0.0;
+  double step = 0.0;
+};
+
+// The largest and smallest values of the matrix, spread to a tenth of the value on either side
+// when they are equal (the tenth in single precision); a matrix without values gives 0, 0, 0.
+MagnitudeScale magnitudeScale(ColumnMajor<const double> m);
+
+// Where colour level k (1..12) begins: vmax - (k - 1) step, the value its legend line shows.
+double levelValue(const MagnitudeScale& scale, int level);
+
+// The PC text colour of magnitude level 1..12: red for the largest values through light magenta
+// for the smallest.
+int levelColours(int level);
 
 // Colour level 1..12 of a block mean on the magnitude map, where level 1 holds the largest value
 // vmax and each level is `step` lower. With step 0 every value is the same zero, and every block
