@@ -1,5 +1,7 @@
 // The pool's size across runs of a problem: asked for on the command line, remembered by the
 // keep, given back by the next start, or not given when the machine has not the memory.
+#include "store/pool_size.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,10 +9,11 @@
 #include <string>
 
 #include "platform/headless_console.h"
+#include "platform/keys.h"
 #include "shell/batch_run.h"
 #include "shell/configuration.h"
 #include "shell/quit_module.h"
-#include "store/pool_size.h"
+#include "shell/start_up.h"
 #include "support/store_fixtures.h"
 
 namespace zv {
@@ -149,6 +152,21 @@ TEST_F(PoolSizeTest, ATrailingRecordThatIsNoPoolSizeIsIgnoredWithANote) {
   start(100000);
   quitKeeping();
   EXPECT_EQ(dir.read("ABC.RST"), plain + kPoolRecordOf100k);
+}
+
+// Screen capture takes its area from the top of the pool the problem opened with, whatever size.
+TEST_F(PoolSizeTest, CaptureAndTheCommandAreasSitAtTheTopOfTheChosenPool) {
+  run = std::make_unique<test::TestBench>();
+  run->wb.workDir = dir.path();
+  run->wb.poolSizeAsked = 100000;
+  run->console.type("abc").press(key::ShiftF5);
+  startUp(run->wb);
+  const StoreState& st = run->wb.store.state;
+  EXPECT_EQ(st.capacity, 100000 - 675);
+  EXPECT_EQ(st.captureBufferPosition, 4 * 99500 + 1);
+  EXPECT_EQ(st.baseA, 99500 - 25);
+  EXPECT_EQ(st.baseC, 100000 - 675);
+  run->wb.store.captureFile.close();
 }
 
 TEST_F(PoolSizeTest, TheConfigurationScreenShowsThePoolSizeOnRow8) {
