@@ -269,12 +269,8 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
   for (int s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
 }
 
-}  // namespace
-
-namespace {
-
-// A fresh pool of `size` values; why not, when the system has not the memory for it (the pool is
-// then of no size and must be made again).
+// A fresh pool of `size` values; why not, when the machine has not the memory for it (after a
+// failed allocation the pool has no size and must be made again).
 std::optional<std::string> makePool(Workbench& wb, int32_t size) {
   if (std::optional<std::string> why = poolMemoryShortfall(size, wb.machineMemory)) return why;
   try {

@@ -44,8 +44,9 @@ struct ProblemState {
   std::array<char, 10> fileFlags{'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'};
   char formFeedChar = '1';
   // The pool size the next keep writes to PID.RST (none is written for 5000): the size this start
-  // gave the pool (pool.size()), except when the problem remembers a size this start could not
-  // give; that size is kept then, so a start on a machine too small for it does not lose it.
+  // gave the pool (pool.size()), except when the size wanted (remembered, or asked with --pool)
+  // could not be given and the pool has 5000 values instead; the wanted size is kept then, so a
+  // start on a machine too small for it does not lose it.
   int32_t poolSize = kDefaultPoolSize;
   std::array<char, 8> nameArgument{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
