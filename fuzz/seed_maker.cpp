@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,13 @@ void writeAll(const fs::path& p, const std::string& bytes) {
 }
 
 // A problem quit with the first `count` samples: its restart file and matrix files, joined as the
-// start-up fuzzer cuts them.
-std::string startUpSeed(const fs::path& scratch, size_t count) {
+// start-up fuzzer cuts them. A pool other than 5000 values adds its record to the restart file.
+std::string startUpSeed(const fs::path& scratch, size_t count, std::optional<int32_t> pool = std::nullopt) {
   fs::remove_all(scratch);
   fs::create_directories(scratch);
   MemoryConsole console;
   Workbench wb(console, scratch);
+  wb.poolSizeAsked = pool;
   console.type("FZZ\r");
   startUp(wb);
   const std::vector<Sample> all = samples();
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
 
   for (size_t count = 0; count <= 3; ++count)
     writeAll(corpus / "startup_files_fuzz" / ("problem-" + std::to_string(count)), startUpSeed(scratch, count));
+  writeAll(corpus / "startup_files_fuzz" / "problem-3-pool", startUpSeed(scratch, 3, 100000));
 
   fs::create_directories(scratch);
   for (const Sample& s : samples()) {

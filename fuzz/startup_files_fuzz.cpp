@@ -42,10 +42,15 @@ void writeFiles(std::string_view input) {
   }
 }
 
+// The pool a restart file remembers is made up to this size; a larger one is what a small machine
+// cannot give (the problem opens with 5000 values), so no input makes a run take gigabytes.
+constexpr uint64_t kMachineBytes = uint64_t{64} << 20;
+
 struct Run {
   MemoryConsole console;
   Workbench wb{console, fuzz::workDirectory()};
   Run() {
+    wb.machineMemory = kMachineBytes;
     console.type("FZZ\r");
     startUp(wb);
   }

@@ -9,16 +9,19 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/headless_console.h"
+#include "platform/machine_memory.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal_console.h"
 #include "shell/batch_run.h"
 #include "shell/program_options.h"
 #include "shell/run_program.h"
+#include "store/pool_size.h"
 #include "workbench/workbench.h"
 
 namespace {
@@ -31,7 +34,7 @@ std::vector<std::filesystem::path> dataDirectories() {
   return {exeDir, exeDir.parent_path() / "share" / "zebvora"};
 }
 
-int runFullScreen() {
+int runFullScreen(const zv::ProgramOptions& options) {
   std::string error;
   std::unique_ptr<zv::TerminalConsole> console = zv::TerminalConsole::open(error);
   if (!console) {
@@ -42,6 +45,7 @@ int runFullScreen() {
   try {
     zv::Workbench wb(*console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
+    wb.poolSizeAsked = options.poolSize;
     status = zv::runProgram(wb, error);
   } catch (const std::exception& e) {
     error = e.what();
@@ -52,7 +56,7 @@ int runFullScreen() {
   return status;
 }
 
-int runWithoutTerminal(std::string_view pid) {
+int runWithoutTerminal(const zv::ProgramOptions& options) {
   zv::StopSignals stops;
   // Own streams over the two descriptors: at the end they tell whether everything arrived.
   zv::DescriptorStream out(STDOUT_FILENO);
@@ -62,7 +66,8 @@ int runWithoutTerminal(std::string_view pid) {
   try {
     zv::Workbench wb(console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
-    status = zv::runBatch(wb, pid, out, err);
+    wb.poolSizeAsked = options.poolSize;
+    status = zv::runBatch(wb, options.arguments.at(0), out, err);
   } catch (const std::exception& e) {
     out.flush();
     err << "zebvora: " << e.what() << '\n';
@@ -79,6 +84,14 @@ int writeText(std::string_view text) {
   return 1;
 }
 
+// A pool the machine cannot give is refused before anything is opened.
+bool poolFits(const zv::ProgramOptions& options) {
+  if (!options.poolSize) return true;
+  const std::optional<std::string> why = zv::poolMemoryShortfall(*options.poolSize, zv::machineMemoryBytes());
+  if (why) std::cerr << "zebvora: " << *why << '\n';
+  return !why;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,9 +99,9 @@ int main(int argc, char** argv) {
   const zv::ProgramOptions options = zv::parseProgramOptions(args);
   switch (options.mode) {
     case zv::ProgramMode::FullScreen:
-      return runFullScreen();
+      return poolFits(options) ? runFullScreen(options) : 2;
     case zv::ProgramMode::Batch:
-      return runWithoutTerminal(options.problemId);
+      return poolFits(options) ? runWithoutTerminal(options) : 2;
     case zv::ProgramMode::Help:
       return writeText(zv::usageText());
     case zv::ProgramMode::Version:
@@ -96,6 +109,7 @@ int main(int argc, char** argv) {
     case zv::ProgramMode::UsageError:
       break;
   }
-  std::cerr << "zebvora: " << options.error << "\n\n" << zv::usageText();
+  std::cerr << "zebvora: " << options.error << '\n';
+  if (options.usageFollows) std::cerr << '\n' << zv::usageText();
   return 2;
 }

@@ -83,6 +83,13 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
       say(lockMessage);
       return batch_status::Failed;
     }
+    std::string poolRefusal;
+    if (!openPool(wb, PoolFallback::Refuse, notes, poolRefusal)) {
+      wb.problemLock.release();
+      for (const StartUpNote& note : notes) say(note.text);
+      say("zebvora: " + poolRefusal);
+      return batch_status::Usage;
+    }
     loadProblem(wb, *listing, notes);
     for (const StartUpNote& note : notes) say(note.text);
 

@@ -18,7 +18,7 @@ inline constexpr int Failed = 1;  // a statement did not translate or run, a met
                                   // module needing a person stopped the run, a file could not
                                   // be read or written, the problem could not be locked
 inline constexpr int Usage = 2;   // a PID that cannot be used, no command file, the problem open
-                                  // in another program
+                                  // in another program, a pool size this machine cannot give
 inline constexpr int SignalBase = 128;  // + the signal: stopped, the problem kept
 }  // namespace batch_status
 

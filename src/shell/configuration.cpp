@@ -1,6 +1,7 @@
 #include "shell/configuration.h"
 
 #include <array>
+#include <string>
 
 #include "format/formatter.h"
 #include "platform/keys.h"
@@ -13,6 +14,7 @@ namespace zv {
 namespace {
 
 constexpr int kValueColumn = 20;
+constexpr int kPoolRow = 8;
 constexpr char kFormFeed = 12;
 
 struct Field {
@@ -70,6 +72,9 @@ void configurationModule(Workbench& wb) {
   for (int n = 1; n <= 5; ++n)
     s.showText(0, n + 1, 1, s.letter(), s.background(), kFields[static_cast<size_t>(n - 1)].label);
   drawValues(s, w);
+  // The pool's size is fixed when the problem opens (--pool): shown, never a field of the form.
+  s.showText(0, kPoolRow, 1, s.letter(), s.background(), "Pool size%");
+  s.showText(0, kPoolRow, kValueColumn, s.letter(), s.background(), std::to_string(wb.store.pool.size()) + "%");
   // A hang-up while the form is open keeps what was typed, as leaving it would.
   ScopeExit takeOnHangUp([&] { takeValues(wb, w); });
 

@@ -1,48 +1,200 @@
 #include "shell/program_options.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "store/pool_size.h"
+
 namespace zv {
 
-ProgramOptions parseProgramOptions(std::span<const std::string_view> args) {
+namespace {
+
+// A mode: how it is written, its arguments (they follow it right after, in this order; the first
+// may also be written --mode=ARG), and what it does.
+struct ModeEntry {
+  std::string_view flag;
+  std::string_view alias;  // a second spelling, or empty
+  ProgramMode mode;
+  int argumentCount;
+  std::string_view argumentNames;  // the arguments as the usage names them, e.g. "PID"
+  std::string_view summary;
+};
+
+constexpr std::array<ModeEntry, 3> kModes = {{
+    {"--run", "", ProgramMode::Batch, 1, "PID", "run PID.CMD without a terminal"},
+    {"--help", "-h", ProgramMode::Help, 0, "", "this text"},
+    {"--version", "", ProgramMode::Version, 0, "", "the program and its version"},
+}};
+
+// Takes an option's value into the options; why not, when the value is none the option takes.
+using TakeValue = std::optional<std::string> (*)(std::string_view value, ProgramOptions& options);
+
+std::optional<std::string> takePoolSize(std::string_view text, ProgramOptions& options);
+
+// An option: how it is written, the name of its value, what it sets.
+struct OptionEntry {
+  std::string_view flag;
+  std::string_view valueName;
+  std::string_view summary;
+  TakeValue take;
+};
+
+constexpr std::array<OptionEntry, 1> kOptions = {{
+    {"--pool", "N", "the number of values of the pool, 5000 to 500000000", takePoolSize},
+}};
+
+std::optional<std::string> takePoolSize(std::string_view text, ProgramOptions& options) {
+  const std::string shown = "--pool " + std::string(text);
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  const auto end =
+      std::find_if(digits.begin(), digits.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+  const std::string_view number = digits.substr(0, static_cast<size_t>(end - digits.begin()));
+  const std::string_view suffix = digits.substr(number.size());
+  int64_t unit = 0;
+  if (suffix.empty())
+    unit = 1;
+  else if (suffix == "k" || suffix == "K")
+    unit = 1000;
+  else if (suffix == "m" || suffix == "M")
+    unit = 1000000;
+  if (number.empty() || unit == 0)
+    return shown + ": not a number of values (digits, then k or K for thousands, m or M for millions)";
+  // Counted no further than past the largest size, so no figure overflows.
+  constexpr int64_t kPastLargest = int64_t{kMaxPoolSize} + 1;
+  int64_t value = 0;
+  for (const char c : number) value = std::min(value * 10 + (c - '0'), kPastLargest);
+  value = std::min(value * unit, kPastLargest);
+  if (negative || value < kMinPoolSize)
+    return shown + ": a pool holds at least " + std::to_string(kMinPoolSize) + " values";
+  if (value > kMaxPoolSize) return shown + ": a pool holds at most " + std::to_string(kMaxPoolSize) + " values";
+  options.poolSize = static_cast<int32_t>(value);
+  return std::nullopt;
+}
+
+// An argument that names a mode or an option, alone or with "=value".
+struct Flag {
+  const ModeEntry* mode = nullptr;
+  const OptionEntry* option = nullptr;
+  std::string_view name;
+  std::optional<std::string_view> attached;  // what follows the "="
+};
+
+Flag findFlag(std::string_view arg) {
+  Flag f;
+  if (!arg.starts_with('-')) return f;
+  const size_t eq = arg.find('=');
+  f.name = arg.substr(0, eq);
+  if (eq != std::string_view::npos) f.attached = arg.substr(eq + 1);
+  for (const ModeEntry& m : kModes)
+    if (f.name == m.flag || (!m.alias.empty() && f.name == m.alias)) f.mode = &m;
+  for (const OptionEntry& o : kOptions)
+    if (f.name == o.flag) f.option = &o;
+  return f;
+}
+
+bool isFlag(std::string_view arg) {
+  const Flag f = findFlag(arg);
+  return f.mode != nullptr || f.option != nullptr;
+}
+
+// Where the usage's lines of modes and options say what each does.
+constexpr size_t kModeSummaryColumn = 38;
+constexpr size_t kOptionSummaryColumn = 14;
+
+ProgramOptions usageError(std::string error, bool usageFollows = true) {
   ProgramOptions o;
-  if (args.empty()) return o;
-  const std::string_view first = args[0];
-  if (args.size() == 1 && (first == "--help" || first == "-h")) {
-    o.mode = ProgramMode::Help;
-  } else if (args.size() == 1 && first == "--version") {
-    o.mode = ProgramMode::Version;
-  } else if (first == "--run" && args.size() == 2) {
-    o.mode = ProgramMode::Batch;
-    o.problemId = std::string(args[1]);
-  } else if (first.starts_with("--run=") && args.size() == 1) {
-    o.mode = ProgramMode::Batch;
-    o.problemId = std::string(first.substr(6));
-  } else {
-    o.mode = ProgramMode::UsageError;
-    if (first == "--run" && args.size() == 1) o.error = "--run needs a problem identification";
-    else if (first == "--run" || first == "--help" || first == "-h" || first == "--version" ||
-             first.starts_with("--run="))
-      o.error = "too many arguments";
-    else o.error = "unknown option " + std::string(first);
-  }
+  o.mode = ProgramMode::UsageError;
+  o.error = std::move(error);
+  o.usageFollows = usageFollows;
   return o;
 }
 
-std::string_view usageText() {
-  return R"(Usage: zebvora                 the full-screen matrix workbench
-       zebvora --run PID       run the command file PID.CMD without a terminal
-       zebvora --help | --version
+}  // namespace
 
+ProgramOptions parseProgramOptions(std::span<const std::string_view> args) {
+  ProgramOptions o;
+  const ModeEntry* mode = nullptr;
+  std::array<bool, kOptions.size()> seen{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const Flag f = findFlag(arg);
+    const std::string name(f.name);
+    // What follows an argument, when it is no mode or option of its own.
+    const auto next = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= args.size() || isFlag(args[i + 1])) return std::nullopt;
+      return args[++i];
+    };
+    if (f.option != nullptr) {
+      bool& given = seen[static_cast<size_t>(f.option - kOptions.data())];
+      if (given) return usageError(name + " given twice");
+      given = true;
+      const std::optional<std::string_view> value = f.attached ? f.attached : next();
+      if (!value) return usageError(name + " needs " + std::string(f.option->valueName));
+      if (std::optional<std::string> why = f.option->take(*value, o)) return usageError(std::move(*why), false);
+    } else if (f.mode != nullptr) {
+      if (mode != nullptr) return usageError(std::string(mode->flag) + " and " + name + " cannot be given together");
+      mode = f.mode;
+      if (f.attached) {
+        if (mode->argumentCount == 0) return usageError(name + " takes no argument");
+        o.arguments.emplace_back(*f.attached);
+      }
+      while (static_cast<int>(o.arguments.size()) < mode->argumentCount) {
+        const std::optional<std::string_view> value = next();
+        if (!value) return usageError(name + " needs " + std::string(mode->argumentNames));
+        o.arguments.emplace_back(*value);
+      }
+    } else if (arg.size() > 1 && arg.starts_with('-')) {
+      return usageError("unknown option " + std::string(arg));
+    } else {
+      return usageError("unexpected argument " + std::string(arg));
+    }
+  }
+  if (mode != nullptr) o.mode = mode->mode;
+  return o;
+}
+
+std::string usageText() {
+  // The synopsis comes from the tables; the text after it explains.
+  const auto line = [](std::string left, size_t column, std::string_view summary) {
+    left.resize(std::max(left.size() + 1, column), ' ');
+    return left + std::string(summary) + "\n";
+  };
+  std::string text = line("Usage: zebvora [OPTION]...", kModeSummaryColumn, "the full-screen matrix workbench");
+  for (const ModeEntry& m : kModes) {
+    std::string call = "       zebvora " + std::string(m.flag);
+    if (!m.alias.empty()) call += " | " + std::string(m.alias);
+    if (m.argumentCount > 0) call += " " + std::string(m.argumentNames) + " [OPTION]...";
+    text += line(call, kModeSummaryColumn, m.summary);
+  }
+  text += "Options (before or after the mode, once each; --NAME VALUE or --NAME=VALUE):\n";
+  for (const OptionEntry& o : kOptions)
+    text += line("  " + std::string(o.flag) + " " + std::string(o.valueName), kOptionSummaryColumn, o.summary);
+  return text + R"(
 Full-screen: type a problem identification (PID, 1 to 3 characters) and work with
 the problem's matrices from the main menu; a terminal of at least 80 x 25 is needed.
 
 --run PID: the command file of the problem is translated and run as the Analysis
 RUN mode runs it. Output lines go to standard output, errors (the error line and
 the message) and other messages to standard error; at the end the problem is kept
-as Quit keeps it. Exit status: 0 all ran; 1 a statement failed to translate or
-run, a method failed, the run stopped at EDIT, GET or PUT, a file or the output
-could not be written, or the problem could not be locked; 2 a usage error, an
-unusable PID, no command file, or the problem open in another program; 128 + the
-signal after a hang-up, SIGTERM or SIGINT, and 128 + 13 when the reader of the
+as Quit keeps it.
+
+--pool N: every matrix value in memory lives in the pool, whose size is fixed
+when the problem opens; N may end in k or K (thousands) or m or M (millions).
+5000 values hold three 40 x 40 matrices, 13M three 2000 x 2000 and room to
+compute; 175 of them (675 with screen capture) are the command language's. The
+problem remembers its size: a start without --pool takes the size of the last
+keep, else 5000; --pool replaces it. A size beyond the machine's memory or the
+process's address space limit is refused before anything is opened. A remembered
+size this start cannot have: the full-screen program opens the problem with 5000
+values and says so (the size stays remembered), --run refuses the problem.
+
+Exit status: 0 all ran; 1 a statement failed to translate or run, a method failed,
+the run stopped at EDIT, GET or PUT, a file or the output could not be written, or
+the problem could not be locked; 2 a usage error, a pool size that cannot be had,
+an unusable PID, no command file, or the problem open in another program; 128 +
+the signal after a hang-up, SIGTERM or SIGINT, and 128 + 13 when the reader of the
 output went away (the problem is kept).
 
 Files of a problem, in the working directory:

@@ -1,10 +1,14 @@
 #pragma once
-// The command line of zebvora: no argument starts the full-screen program; --run PID runs the
-// problem's command file without a terminal; --help and --version say what the program is.
+// The command line of zebvora, one rule for every mode: at most one mode, with exactly its
+// arguments right after it; options, each at most once, written --name VALUE or --name=VALUE,
+// before or after the mode. No mode starts the full-screen program.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -12,16 +16,19 @@ enum class ProgramMode { FullScreen, Batch, Help, Version, UsageError };
 
 struct ProgramOptions {
   ProgramMode mode = ProgramMode::FullScreen;
-  std::string problemId;  // Batch: the PID as given
-  std::string error;      // UsageError: what was wrong
+  std::vector<std::string> arguments;  // the mode's arguments as given, in order (Batch: the PID)
+  std::optional<int32_t> poolSize;     // --pool N: the number of values of the pool
+  std::string error;                   // UsageError: what was wrong
+  bool usageFollows = false;           // UsageError: the usage is shown after the error (not
+                                       // after a value the option cannot take)
 };
 
 // The arguments after the program name.
 ProgramOptions parseProgramOptions(std::span<const std::string_view> args);
 
-// The usage with the two modes and the files of a problem (--help on standard output, after a
-// usage error on standard error).
-std::string_view usageText();
+// The usage: the modes and options, the pool size, the exit statuses and the files of a problem
+// (--help on standard output, after a usage error on standard error).
+std::string usageText();
 // One line: the program and its version.
 std::string_view versionText();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -13,6 +15,7 @@
 #include "screen/text_tools.h"
 #include "store/capture_file.h"
 #include "store/matrix_file.h"
+#include "store/pool_size.h"
 #include "store/restart_file.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -103,8 +106,6 @@ void setStartUpDefaults(Workbench& wb) {
   stampNow(wb, 3);
   wb.screen.captureOn = false;
   wb.store.state.startupVideoMode = static_cast<int16_t>(wb.screen.getVideoMode().mode);
-  wb.store.pool.reset(wb.store.pool.size());
-  wb.store.state.capacity = wb.store.pool.size();
   std::vector<std::filesystem::path> helpPlaces{wb.workDir};
   helpPlaces.insert(helpPlaces.end(), wb.dataDirectories.begin(), wb.dataDirectories.end());
   wb.help.open(helpPlaces);
@@ -271,7 +272,48 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
   for (int s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
 }
 
+// A fresh pool of `size` values; why not, when the machine has not the memory for it (after a
+// failed allocation the pool has no size and must be made again).
+std::optional<std::string> makePool(Workbench& wb, int32_t size) {
+  if (std::optional<std::string> why = poolMemoryShortfall(size, wb.machineMemory)) return why;
+  try {
+    wb.store.pool.reset(size);
+  } catch (const std::bad_alloc&) {
+    return "a pool of " + std::to_string(size) + " values cannot be allocated: out of memory";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool openPool(Workbench& wb, PoolFallback fallback, std::vector<StartUpNote>& notes, std::string& refusal) {
+  const std::string pid(trimRight(wb.problem.pid()));
+  const RestartPoolRecord remembered = readRestartPoolRecord(wb);
+  if (remembered.kind == RestartPoolRecord::Kind::Foreign)
+    notes.push_back({"Restart file " + problemFileName(wb.problem, ProblemFile::Restart).value_or("") +
+                         " ends in a record that is not a pool size; it is ignored",
+                     true});
+  const bool fromRestart = !wb.poolSizeAsked && remembered.kind == RestartPoolRecord::Kind::Size;
+  const int32_t wanted = wb.poolSizeAsked.value_or(fromRestart ? remembered.size : kDefaultPoolSize);
+  if (const std::optional<std::string> why = makePool(wb, wanted)) {
+    if (fallback == PoolFallback::Refuse) {
+      refusal = fromRestart ? "problem " + pid + " keeps a pool of " + std::to_string(wanted) + " values, but " + *why +
+                                  " (--pool chooses another size)"
+                            : *why;
+      return false;
+    }
+    wb.store.pool.reset(kDefaultPoolSize);
+    std::string note = *why;
+    note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    notes.push_back({note, true});
+    notes.push_back({"Problem " + pid + " opens with a pool of " + std::to_string(kDefaultPoolSize) +
+                         " values; its size of " + std::to_string(wanted) + " is kept",
+                     false});
+  }
+  wb.problem.poolSize = wanted;
+  wb.store.state.capacity = wb.store.pool.size();
+  return true;
+}
 
 std::optional<std::string> problemIdRefusal(std::string_view typed) {
   // The PID becomes the extension of every file of the problem.
@@ -351,6 +393,8 @@ void startUp(Workbench& wb) {
     if (lock == LockOutcome::Unlocked) notes.push_back({message, true});
     break;
   }
+  std::string unused;
+  openPool(wb, PoolFallback::DefaultSize, notes, unused);
   if (endKey == key::ShiftF5 && !startCapture(wb))
     notes.push_back(
         {"The capture file KKK.KKK cannot be created (" + wb.store.captureFile.error() + "); capture stays off", true});

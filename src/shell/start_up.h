@@ -55,6 +55,20 @@ struct ProblemListing {
 // cannot be read: the problem cannot be opened then.
 std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& message);
 
+// How a start goes on when it cannot give the problem the pool size it wants.
+enum class PoolFallback {
+  DefaultSize,  // the full-screen program: the problem opens with 5000 values, and a note says so
+  Refuse,       // a shell mode: the problem is not opened
+};
+
+// The start-up's pool step, once the lock is held and before anything is laid out in the pool:
+// a fresh pool of the size the command line asks for, else of the size PID.RST remembers, else
+// of 5000 values, and the size the next keep writes (wb.problem.poolSize). A size this machine
+// cannot give: with DefaultSize a pool of 5000 and notes, the wanted size still kept; with Refuse
+// false, and why in `refusal`. A trailing record of PID.RST that is not a pool size is ignored
+// with a note.
+bool openPool(Workbench& wb, PoolFallback fallback, std::vector<StartUpNote>& notes, std::string& refusal);
+
 // Builds the directory of the problem wb.problem names from the listing and the restart file,
 // once the lock is held; what the user should know is added to `notes`.
 void loadProblem(Workbench& wb, const ProblemListing& listing, std::vector<StartUpNote>& notes);

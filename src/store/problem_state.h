@@ -1,6 +1,7 @@
 #pragma once
 // The problem being worked on: its identification, which of its own files exist, the form-feed
-// character of printed pages, and the matrix name handed to the file manager.
+// character of printed pages, the pool size it keeps, and the matrix name handed to the file
+// manager.
 
 #include <array>
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "store/value_pool.h"
 
 namespace zv {
 
@@ -40,6 +43,11 @@ struct ProblemState {
   // "Y"/"N": 1 PID.RST, 2 PID.CMD, 3 PID.BAK, 4 PID.OUT exist; 5..10 unused.
   std::array<char, 10> fileFlags{'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'};
   char formFeedChar = '1';
+  // The pool size the next keep writes to PID.RST (none is written for 5000): the size this start
+  // gave the pool (pool.size()), except when the size wanted (remembered, or asked with --pool)
+  // could not be given and the pool has 5000 values instead; the wanted size is kept then, so a
+  // start on a machine too small for it does not lose it.
+  int32_t poolSize = kDefaultPoolSize;
   std::array<char, 8> nameArgument{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
   std::string_view pid() const { return std::string_view(problemId.data(), problemId.size()); }

@@ -1,12 +1,14 @@
 #include "store/restart_file.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/record_file.h"
 #include "screen/config_settings.h"
 #include "screen/screen.h"
 #include "screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/pool_size.h"
 #include "store/problem_state.h"
 #include "store/store.h"
 
@@ -17,6 +19,8 @@ namespace {
 constexpr size_t kSettingsBytes = 9;
 constexpr size_t kCountBytes = 2;
 constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
+constexpr size_t kPoolRecordBytes = 8;
+constexpr std::string_view kPoolTag = "POOL";
 
 std::string restartFileName(StoreContext ctx) {
   return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
@@ -29,6 +33,16 @@ bool plausible(const DirectoryRecord& r) {
   if (r.size == 0) return r.usedTerms == 0 && r.form >= 0 && r.form <= matrix_form::Symmetric;
   return r.usedTerms >= 0 && r.usedTerms <= r.size && r.form >= matrix_form::Rectangular &&
          r.form <= matrix_form::Symmetric;
+}
+
+// The pool size follows the matrix records only when it is not the default, so a problem of the
+// default size keeps the plain layout, and a reader of that layout stops before the record.
+bool writePoolRecord(RecordFileWriter& out, int32_t poolSize) {
+  if (poolSize == kDefaultPoolSize) return true;
+  uint8_t rec[kPoolRecordBytes];
+  std::memcpy(rec, kPoolTag.data(), kPoolTag.size());
+  putLe32(rec + kPoolTag.size(), poolSize);
+  return out.write(rec);
 }
 
 }  // namespace
@@ -59,6 +73,7 @@ bool writeRestartFile(StoreContext ctx) {
     std::memcpy(rec + 8, encoded.data(), encoded.size());
     ok = out.write(rec);
   }
+  ok = ok && writePoolRecord(out, ctx.problem.poolSize);
   ok = ok && out.commit();
   if (!ok) {
     ctx.screen.flashMessage(
@@ -120,6 +135,32 @@ RestartContents readRestartFile(StoreContext ctx) {
     c.records.push_back(rr);
   }
   return c;
+}
+
+RestartPoolRecord readRestartPoolRecord(StoreContext ctx) {
+  RestartPoolRecord p;
+  const std::string fileName = restartFileName(ctx);
+  RecordFileReader in;
+  if (fileName.empty() || !in.open(ctx.workDir / fileName)) return p;
+  // The records before it are readRestartFile's to judge: a file damaged there has no record here.
+  std::vector<uint8_t> r;
+  if (in.next(r, kSettingsBytes) != RecordStatus::Ok || r.size() != kSettingsBytes) return p;
+  if (in.next(r, kCountBytes) != RecordStatus::Ok || r.size() != kCountBytes) return p;
+  const int16_t n = getLe16(&r[0]);
+  if (n < 0 || n > kUserSlots) return p;
+  for (int k = 0; k < n; ++k)
+    if (in.next(r, kMatrixRecordBytes) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) return p;
+  const RecordStatus status = in.next(r, kPoolRecordBytes);
+  if (status == RecordStatus::End) return p;
+  p.kind = RestartPoolRecord::Kind::Foreign;
+  if (status != RecordStatus::Ok || r.size() != kPoolRecordBytes ||
+      std::memcmp(r.data(), kPoolTag.data(), kPoolTag.size()) != 0)
+    return p;
+  const int32_t size = getLe32(&r[kPoolTag.size()]);
+  if (!isPoolSize(size)) return p;
+  p.kind = RestartPoolRecord::Kind::Size;
+  p.size = size;
+  return p;
 }
 
 }  // namespace zv

@@ -6,12 +6,13 @@
 
 #include "store/directory_record.h"
 #include "store/store_context.h"
+#include "store/value_pool.h"
 
 namespace zv {
 
 // Writes PID.RST from the current settings and user slots 1..matrixCount, leaving out the slots
-// that hold no values and have no file. On failure a message has been shown and the previous file
-// is unchanged.
+// that hold no values and have no file, then the problem's pool size when it is not 5000. On
+// failure a message has been shown and the previous file is unchanged.
 bool writeRestartFile(StoreContext ctx);
 
 struct RestartRecord {
@@ -27,7 +28,20 @@ struct RestartContents {
   bool damaged = false;                // something in the file could not be used
 };
 
-// Reads PID.RST as far as it can be read safely.
+// Reads PID.RST as far as it can be read safely, up to its last matrix record.
 RestartContents readRestartFile(StoreContext ctx);
+
+// The record after the last matrix record of PID.RST: 8 bytes, "POOL" and the pool size the
+// problem remembers as a little-endian 32-bit integer.
+struct RestartPoolRecord {
+  enum class Kind {
+    None,     // no such record: no file, a file of the plain layout, or one damaged before its end
+    Size,     // a pool size of 5000 to 500,000,000 values, in `size`
+    Foreign,  // a record that is not a pool size (damaged, or written by another program)
+  };
+  Kind kind = Kind::None;
+  int32_t size = kDefaultPoolSize;
+};
+RestartPoolRecord readRestartPoolRecord(StoreContext ctx);
 
 }  // namespace zv

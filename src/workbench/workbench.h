@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/help_file.h"
+#include "platform/machine_memory.h"
 #include "platform/problem_lock.h"
 #include "screen/config_settings.h"
 #include "screen/screen.h"
@@ -42,6 +44,10 @@ struct Workbench {
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.
   std::vector<std::filesystem::path> dataDirectories;
+  // The pool size the command line asks for (--pool); none: the size PID.RST remembers, else 5000.
+  std::optional<int32_t> poolSizeAsked;
+  // The most memory this machine gives the program, in bytes: a pool that needs more is not made.
+  uint64_t machineMemory = machineMemoryBytes();
 
   // The parts the store works with: every store function takes a StoreContext, so a Workbench
   // is passed to them as it is.

@@ -7,30 +7,84 @@
 namespace zv {
 namespace {
 
-TEST(ProgramOptions, TheCommandLineChoosesTheMode) {
+std::string shown(const std::vector<std::string_view>& args) {
+  std::string s;
+  for (const std::string_view a : args) s += std::string(s.empty() ? "" : " ") + std::string(a);
+  return s.empty() ? "(none)" : s;
+}
+
+TEST(ProgramOptions, AModeTakesItsArgumentsAndOptionsStandAnywhere) {
   struct Case {
     std::vector<std::string_view> args;
     ProgramMode mode;
-    const char* pid;
+    std::vector<std::string> arguments;
+    std::optional<int32_t> pool;
   } cases[] = {
-      {{}, ProgramMode::FullScreen, ""},
-      {{"--run", "abc"}, ProgramMode::Batch, "abc"},
-      {{"--run=AB"}, ProgramMode::Batch, "AB"},
-      {{"--help"}, ProgramMode::Help, ""},
-      {{"-h"}, ProgramMode::Help, ""},
-      {{"--version"}, ProgramMode::Version, ""},
-      {{"--run"}, ProgramMode::UsageError, ""},
-      {{"--run", "A", "B"}, ProgramMode::UsageError, ""},
-      {{"--help", "x"}, ProgramMode::UsageError, ""},
-      {{"--frobnicate"}, ProgramMode::UsageError, ""},
-      {{"ABC"}, ProgramMode::UsageError, ""},
+      {{}, ProgramMode::FullScreen, {}, std::nullopt},
+      {{"--run", "abc"}, ProgramMode::Batch, {"abc"}, std::nullopt},
+      {{"--run=AB"}, ProgramMode::Batch, {"AB"}, std::nullopt},
+      {{"--help"}, ProgramMode::Help, {}, std::nullopt},
+      {{"-h"}, ProgramMode::Help, {}, std::nullopt},
+      {{"--version"}, ProgramMode::Version, {}, std::nullopt},
+      {{"--pool", "1M"}, ProgramMode::FullScreen, {}, 1000000},
+      {{"--pool=13M", "--run", "abc"}, ProgramMode::Batch, {"abc"}, 13000000},
+      {{"--run", "abc", "--pool", "250k"}, ProgramMode::Batch, {"abc"}, 250000},
+      {{"--pool", "5000"}, ProgramMode::FullScreen, {}, 5000},
+      {{"--pool=5K"}, ProgramMode::FullScreen, {}, 5000},
+      {{"--pool", "500m"}, ProgramMode::FullScreen, {}, 500000000},
+      {{"--pool", "500000000"}, ProgramMode::FullScreen, {}, 500000000},
   };
   for (const Case& c : cases) {
     const ProgramOptions o = parseProgramOptions(c.args);
-    const std::string shown = c.args.empty() ? "(none)" : std::string(c.args[0]);
-    EXPECT_EQ(o.mode, c.mode) << shown;
-    EXPECT_EQ(o.problemId, c.pid) << shown;
-    EXPECT_EQ(o.error.empty(), c.mode != ProgramMode::UsageError) << shown;
+    EXPECT_EQ(o.mode, c.mode) << shown(c.args);
+    EXPECT_EQ(o.arguments, c.arguments) << shown(c.args);
+    EXPECT_EQ(o.poolSize, c.pool) << shown(c.args);
+    EXPECT_EQ(o.error, "") << shown(c.args);
+  }
+}
+
+TEST(ProgramOptions, EveryBreachOfTheRuleIsAUsageError) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* error;
+    bool usageFollows;
+  } cases[] = {
+      {{"--run"}, "--run needs PID", true},
+      {{"--run", "--pool", "1M"}, "--run needs PID", true},
+      {{"--run", "A", "B"}, "unexpected argument B", true},
+      {{"--help", "x"}, "unexpected argument x", true},
+      {{"--help=x"}, "--help takes no argument", true},
+      {{"--frobnicate"}, "unknown option --frobnicate", true},
+      {{"ABC"}, "unexpected argument ABC", true},
+      {{"--run", "A", "--help"}, "--run and --help cannot be given together", true},
+      {{"--run", "A", "--run", "B"}, "--run and --run cannot be given together", true},
+      {{"--pool", "1M", "--pool=2M"}, "--pool given twice", true},
+      {{"--pool"}, "--pool needs N", true},
+      {{"--pool", "--run", "A"}, "--pool needs N", true},
+      // Sizes the pool cannot have: the message alone says what is wrong.
+      {{"--pool", "0"}, "--pool 0: a pool holds at least 5000 values", false},
+      {{"--pool", "-6000"}, "--pool -6000: a pool holds at least 5000 values", false},
+      {{"--pool", "4999"}, "--pool 4999: a pool holds at least 5000 values", false},
+      {{"--pool", "4k"}, "--pool 4k: a pool holds at least 5000 values", false},
+      {{"--pool", "500000001"}, "--pool 500000001: a pool holds at most 500000000 values", false},
+      {{"--pool=501M"}, "--pool 501M: a pool holds at most 500000000 values", false},
+      {{"--pool", "99999999999999999999M"},
+       "--pool 99999999999999999999M: a pool holds at most 500000000 values",
+       false},
+  };
+  for (const Case& c : cases) {
+    const ProgramOptions o = parseProgramOptions(c.args);
+    EXPECT_EQ(o.mode, ProgramMode::UsageError) << shown(c.args);
+    EXPECT_EQ(o.error, c.error) << shown(c.args);
+    EXPECT_EQ(o.usageFollows, c.usageFollows) << shown(c.args);
+  }
+  for (const std::string_view notANumber : {"abc", "5G", "5kk", "1.5M", "M", "", "+5000"}) {
+    const std::vector<std::string_view> args{"--pool", notANumber};
+    const ProgramOptions o = parseProgramOptions(args);
+    EXPECT_EQ(o.mode, ProgramMode::UsageError) << notANumber;
+    EXPECT_EQ(o.error, "--pool " + std::string(notANumber) +
+                           ": not a number of values (digits, then k or K for thousands, m or M for millions)")
+        << notANumber;
   }
 }
 

@@ -179,7 +179,7 @@ TEST(Capture, WithoutShiftF5TheGeneralAreaHoldsItsFullSize) {
 TEST(PoolLayout, TheAreasAreCountedFromThePoolsSize) {
   for (const int32_t size : {kDefaultPoolSize, 100000}) {
     test::TestBench t;
-    t.wb.store.pool.reset(size);
+    t.wb.poolSizeAsked = size;
     test::startProblem(t);
     const StoreState& st = t.wb.store.state;
     EXPECT_EQ(t.wb.store.pool.size(), size);
