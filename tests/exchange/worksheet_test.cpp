@@ -152,12 +152,13 @@ TEST(WorksheetReader, ARangeAwayFromA1PlacesItsFirstCellAtElementOneOne) {
 TEST(WorksheetReader, ReadsBytesIntoASink) {
   ReadRequest request{.internalName = makeName("W")};
   test::RecordingSink sink;
-  StringBytes in(bof() + range(0, 0, 1, 1) + number(0, 0, 1.5) + integer(1, 1, -4) + number(5, 5, 9) + kEof);
+  StringBytes in(bof() + range(0, 0, 1, 1) + number(0, 0, 1.5) + integer(1, 0, -4) + number(0, 1, 2) + number(5, 5, 9) +
+                 kEof);
   ASSERT_EQ(readWorksheet(in, request, sink), ReaderError::None);
   EXPECT_EQ(sink.name, makeName("W"));
   EXPECT_EQ(sink.rows, 2);
   EXPECT_EQ(sink.cols, 2);
-  EXPECT_EQ(sink.values, (std::vector<double>{1.5, 0, 0, -4}));
+  EXPECT_EQ(sink.values, (std::vector<double>{1.5, 2, -4, 0}));
   EXPECT_TRUE(sink.finished);
   EXPECT_EQ(sink.outside, 0);
 
