@@ -100,15 +100,13 @@ int main(int argc, char** argv) {
 
   fs::create_directories(scratch);
   for (const Sample& s : samples()) {
+    const MatrixToWrite m{makeName(s.name), s.values.data(), s.rows, s.cols, 0};
     ByteStream sheet;
-    if (!sheet.create(scratch / "S.WKS") || !writeWorksheet(sheet, s.values.data(), s.rows, s.cols) || !sheet.close())
-      std::abort();
+    if (!sheet.create(scratch / "S.WKS") || writeWorksheet(sheet, m) != WriteResult::Ok || !sheet.close()) std::abort();
     writeAll(corpus / "worksheet_reader_fuzz" / ("sheet-" + s.name), readAll(scratch / "S.WKS"));
 
     TextFile deck;
-    if (!deck.create(scratch / "D.DAT") || !writeCardDeck(deck, makeName(s.name), s.values.data(), s.rows, s.cols) ||
-        !deck.close())
-      std::abort();
+    if (!deck.create(scratch / "D.DAT") || writeCardDeck(deck, m) != WriteResult::Ok || !deck.close()) std::abort();
     // The first three bytes choose the positions and the answers; the deck follows.
     writeAll(corpus / "card_reader_fuzz" / ("deck-" + s.name), std::string("\x01\x02\x03", 3) + readAll(scratch / "D.DAT"));
   }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "exchange/byte_stream.h"
+#include "exchange/read_matrix.h"
 #include "exchange/worksheet_reader.h"
 #include "exchange_fuzz_support.h"
 
@@ -16,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* names[2] = {"FIRST", "SECOND"};
   for (const char* name : names) {
     const int16_t before = b.wb.store.state.matrixCount;
-    const ReaderError e = readWorksheet(b.wb, in, makeName(name));
+    ReadRequest request{.internalName = makeName(name)};
+    ReaderError e = ReaderError::None;
+    {
+      ReadMatrix into(b.wb);
+      e = readWorksheet(in, request, into);
+    }
     fuzz::checkStore(b, e, before);
   }
   return 0;

@@ -8,11 +8,11 @@
 #include <span>
 #include <string>
 
+#include "exchange/exchange_source.h"
+
 namespace zv {
 
-enum class ByteStatus { Ok, End, Failed };
-
-class ByteStream {
+class ByteStream final : public ByteSource {
  public:
   ByteStream() = default;
   ~ByteStream() { close(); }
@@ -28,9 +28,9 @@ class ByteStream {
   bool close();
 
   // Exactly bytes.size() bytes. End: the file ended first (what was there has been consumed).
-  ByteStatus read(std::span<uint8_t> bytes);
+  ByteStatus read(std::span<uint8_t> bytes) override;
   // Passes over n bytes the same way.
-  ByteStatus skip(size_t n);
+  ByteStatus skip(size_t n) override;
   bool write(std::span<const uint8_t> bytes);
   bool rewind();
   // Ends the file at the current position, so nothing of a longer earlier content stays behind.

@@ -14,11 +14,11 @@ namespace {
 
 using namespace card_deck;
 
-int32_t formCode(const double* values, int16_t rows, int16_t cols) {
-  if (rows != cols) return Rectangular;
-  for (int32_t j = 0; j < cols; ++j)
-    for (int32_t i = j + 1; i < rows; ++i)
-      if (values[j * rows + i] != values[i * rows + j]) return Square;
+int32_t formCode(ColumnMajor<const double> a) {
+  if (a.rows() != a.cols()) return Rectangular;
+  for (int32_t j = 1; j <= a.cols(); ++j)
+    for (int32_t i = j + 1; i <= a.rows(); ++i)
+      if (a(i, j) != a(j, i)) return Square;
   return Symmetric;
 }
 
@@ -60,13 +60,14 @@ class DeckWriter {
 
 }  // namespace
 
-bool writeCardDeck(TextFile& out, const MatrixName& name, const double* values, int16_t rows, int16_t cols) {
+WriteResult writeCardDeck(TextFile& out, const MatrixToWrite& m) {
+  const ColumnMajor a(m.values, m.rows, m.cols);
   DeckWriter deck(out);
-  deck.matrixHeader(cols, rows, formCode(values, rows, cols), name);
-  for (int32_t j = 1; j <= cols; ++j) {
-    const double* column = ColumnMajor(values, rows, cols).column(j);
+  deck.matrixHeader(m.cols, m.rows, formCode(a), m.name);
+  for (int32_t j = 1; j <= m.cols; ++j) {
+    const double* column = a.column(j);
     int32_t nonzero = 0, first = 0, last = 0;
-    for (int32_t i = 1; i <= rows; ++i) {
+    for (int32_t i = 1; i <= m.rows; ++i) {
       if (column[i - 1] == 0.0) continue;
       ++nonzero;
       if (first == 0) first = i;
@@ -93,9 +94,9 @@ bool writeCardDeck(TextFile& out, const MatrixName& name, const double* values, 
     }
   }
   const double endValue = 0.0;
-  deck.header(cols + 1, 1, 1);
+  deck.header(m.cols + 1, 1, 1);
   deck.values(&endValue, 1);
-  return deck.ok();
+  return deck.ok() ? WriteResult::Ok : WriteResult::Failed;
 }
 
 }  // namespace zv

@@ -95,25 +95,28 @@ void formatInt8(int16_t n, CardField& field) {
   putText(field, std::string_view(text).substr(text.find_first_not_of(' ')));
 }
 
-bool fitsDmiFields(const double* values, int16_t rows, int16_t cols) {
-  const int32_t size = static_cast<int32_t>(rows) * cols;
+WriteResult checkDmiFields(const MatrixToWrite& m) {
+  const int32_t size = static_cast<int32_t>(m.rows) * m.cols;
   CardField field;
   for (int32_t k = 0; k < size; ++k)
-    if (!formatField8(values[k], field)) return false;
-  return true;
+    if (!formatField8(m.values[k], field)) return WriteResult::TermsExceedLimits;
+  return WriteResult::Ok;
 }
 
-DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   int16_t form) {
+WriteResult writeDmi(TextFile& out, const MatrixToWrite& m) {
   static const Format header("('DMI',5X,A8,5X,'0',I10,7X,'2',7X,'0',8X,2I8)");
   static const Format columnStart("('DMI',5X,A8,I6)");
-  if (!fitsDmiFields(values, rows, cols)) return DmiResult::TermsExceedLimits;
+  if (const WriteResult fits = checkDmiFields(m); fits != WriteResult::Ok) return fits;
+  const int16_t rows = m.rows;
+  const int16_t cols = m.cols;
+  const std::string_view name = nameView(m.name);
   CardField field;
-  if (!out.writeLine(formatLine(header, {nameView(name), dmiFormCode(form, rows, cols), rows, cols}, kCardLength)))
-    return DmiResult::WriteFailed;
+  if (!out.writeLine(formatLine(header, {name, dmiFormCode(m.form, rows, cols), rows, cols}, kCardLength)))
+    return WriteResult::Failed;
   Card card(out);
+  const ColumnMajor a(m.values, rows, cols);
   for (int j = 1; j <= cols; ++j) {
-    const double* column = ColumnMajor(values, rows, cols).column(j);
+    const double* column = a.column(j);
     bool started = false;
     bool afterZero = true;  // the next nonzero value needs its row number first
     for (int i = 1; i <= rows; ++i) {
@@ -123,20 +126,20 @@ DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, 
         continue;
       }
       if (!started) {
-        card.start(formatLine(columnStart, {nameView(name), j}, 24));
+        card.start(formatLine(columnStart, {name, j}, 24));
         started = true;
       }
       if (afterZero) {
         formatInt8(i, field);
-        if (!card.put(field)) return DmiResult::WriteFailed;
+        if (!card.put(field)) return WriteResult::Failed;
         afterZero = false;
       }
       formatField8(v, field);
-      if (!card.put(field)) return DmiResult::WriteFailed;
+      if (!card.put(field)) return WriteResult::Failed;
     }
-    if (started && !card.finish()) return DmiResult::WriteFailed;
+    if (started && !card.finish()) return WriteResult::Failed;
   }
-  return DmiResult::Ok;
+  return WriteResult::Ok;
 }
 
 }  // namespace zv

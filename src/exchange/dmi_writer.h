@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "exchange/matrix_to_write.h"
 #include "platform/text_file.h"
-#include "store/directory_record.h"
 
 namespace zv {
 
@@ -21,16 +21,13 @@ bool formatField8(double value, CardField& field);
 // The integer left-aligned in the field, blank filled: 12 gives "12" and six blanks.
 void formatInt8(int16_t n, CardField& field);
 
-enum class DmiResult { Ok, TermsExceedLimits, WriteFailed };
+// Whether every value of the matrix fits a card field, so that the whole matrix can be written:
+// TermsExceedLimits when one does not.
+WriteResult checkDmiFields(const MatrixToWrite& m);
 
-// Whether every value of the matrix fits a card field, so that the whole matrix can be written.
-bool fitsDmiFields(const double* values, int16_t rows, int16_t cols);
-
-// Writes the matrix's cards after what the file holds. values is column by column with leading
-// dimension rows; form is the directory's form (1 rectangular, 2 square, 3 symmetric). A matrix
-// with a value no field can hold gets no card at all (TermsExceedLimits), so the file never
-// holds a matrix cut short.
-DmiResult writeDmi(TextFile& out, const MatrixName& name, const double* values, int16_t rows, int16_t cols,
-                   int16_t form);
+// Writes the matrix's cards after what the file holds; the header gives the directory's form as
+// the finite-element programs number theirs. A matrix with a value no field can hold gets no card
+// at all (TermsExceedLimits), so the file never holds a matrix cut short.
+WriteResult writeDmi(TextFile& out, const MatrixToWrite& m);
 
 }  // namespace zv

@@ -3,13 +3,13 @@
 namespace zv {
 
 bool ExchangeFile::open(const std::filesystem::path& path, const std::string& fileName, TransferDirection d,
-                        bool asWorksheet, bool append) {
+                        StreamKind kind, bool append) {
   std::string ignored;
   close(ignored);
   // The kind is known before opening, so that a failure to open finds its reason.
-  worksheet = asWorksheet;
+  stream = kind;
   bool ok = false;
-  if (asWorksheet)
+  if (kind == StreamKind::Bytes)
     ok = d == TransferDirection::Input ? bytes.openForReading(path) : bytes.create(path);
   else if (d == TransferDirection::Input)
     ok = lines.openForReading(path);
@@ -33,8 +33,8 @@ bool ExchangeFile::close(std::string& error) {
 }
 
 bool ExchangeFile::sync(std::string& error) {
-  const bool ok = worksheet ? bytes.sync() : lines.sync();
-  if (!ok) error = worksheet ? bytes.error() : lines.error();
+  const bool ok = stream == StreamKind::Bytes ? bytes.sync() : lines.sync();
+  if (!ok) error = this->error();
   return ok;
 }
 

@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "exchange/card_reader.h"
-#include "exchange/card_writer.h"
-#include "exchange/dmi_writer.h"
 #include "exchange/exchange_file.h"
+#include "exchange/exchange_formats.h"
+#include "exchange/read_matrix.h"
 #include "exchange/reader_error.h"
-#include "exchange/worksheet_reader.h"
-#include "exchange/worksheet_writer.h"
 #include "format/formatter.h"
 #include "platform/keys.h"
 #include "platform/work_directory.h"
@@ -33,11 +30,12 @@ constexpr int kFileNameLength = 58;
 constexpr int kMessageWidth = 60;
 constexpr int kFailureSeconds = 3;
 
+constexpr std::string_view kTermsExceedLimits = "TERMS EXCEED OUTPUT LIMITS%";
+
 // A message of the form's row 24, cut to the width that is erased again.
 std::string fitMessage(const std::string& text) { return text.substr(0, kMessageWidth) + "%"; }
 
 enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
-enum FormatChoice : int16_t { Femdeck = 1, Qel, Dmi, Lotus };
 enum ModeChoice : int16_t { Append = 1, Over };
 
 constexpr std::array<int16_t, 4> kEditWidth = {8, 8, kFileNameLength, 4};
@@ -48,7 +46,7 @@ struct Form {
   MatrixName externalName{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::array<char, kFileNameLength> fileName{};
   int16_t position = 1;
-  int16_t format = Femdeck;
+  int16_t format = 1;  // the number of the entry of exchangeFormats(), from 1
   int16_t transfer = static_cast<int16_t>(TransferDirection::Output);
   int16_t mode = Append;
 
@@ -120,7 +118,7 @@ class FileManagerForm {
 
   void turnChoice(int field, int step) {
     int16_t& value = field == MatrixFormat ? form_.format : field == Transfer ? form_.transfer : form_.mode;
-    const int count = field == MatrixFormat ? 4 : 2;
+    const int count = field == MatrixFormat ? static_cast<int>(exchangeFormats().size()) : 2;
     value = static_cast<int16_t>((value - 1 + step + count) % count + 1);
   }
 
@@ -178,7 +176,6 @@ class FileManagerForm {
     static const Format file("(A58,'%')");
     static const Format number("(I4,'%')");
     static const Format choice("(A7,'%')");
-    static constexpr std::array<std::string_view, 4> formats = {"FEMDECK", "  QEL  ", "  DMI  ", " LOTUS "};
     static constexpr std::array<std::string_view, 2> transfers = {"OUTPUT ", " INPUT "};
     static constexpr std::array<std::string_view, 2> modes = {"APPEND ", " OVER  "};
     const MatrixName& shownExternal = isBlank(form_.externalName) ? form_.internalName : form_.externalName;
@@ -189,7 +186,7 @@ class FileManagerForm {
     show(ExternalName, formatLine(name, {nameView(shownExternal)}));
     show(FileName, formatLine(file, {std::string_view(form_.fileName.data(), form_.fileName.size())}));
     show(Position, formatLine(number, {form_.position}));
-    show(MatrixFormat, formatLine(choice, {formats[static_cast<size_t>(form_.format - 1)]}));
+    show(MatrixFormat, formatLine(choice, {format().choice}));
     show(Transfer, formatLine(choice, {transfers[static_cast<size_t>(form_.transfer - 1)]}));
     show(Mode, formatLine(choice, {modes[static_cast<size_t>(form_.mode - 1)]}));
   }
@@ -212,14 +209,14 @@ class FileManagerForm {
   // error): the names are then cleared and the form drawn again. False when it was refused before
   // anything was read or written: the form keeps its values for correction.
   bool transfer() {
-    if (form_.format == Lotus) {
-      // A worksheet holds one matrix, so it is always written from the start.
+    const ExchangeFormat& f = format();
+    if (!f.severalPerFile) {
+      // A file of one matrix is always written from the start.
       form_.mode = Over;
       showValues();
     }
     const auto direction = static_cast<TransferDirection>(form_.transfer);
     const bool output = direction == TransferDirection::Output;
-    const bool worksheet = form_.format == Lotus;
     const MatrixName external = isBlank(form_.externalName) ? form_.internalName : form_.externalName;
 
     int16_t slot = 0;
@@ -233,9 +230,8 @@ class FileManagerForm {
       if (loaded == LoadResult::NoMemory) status("INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX%");
       if (loaded != LoadResult::Ok) return false;
       // Checked before the file is opened, so an existing file is never emptied for nothing.
-      const DirectoryRecord& r = wb_.store.directory.record(slot);
-      if (form_.format == Dmi && !fitsDmiFields(wb_.store.pool.ptr(r.poolIndex), r.rows, r.cols)) {
-        status("TERMS EXCEED OUTPUT LIMITS%");
+      if (checkBeforeWriting(f, matrixToWrite(slot, external)) == WriteResult::TermsExceedLimits) {
+        status(kTermsExceedLimits);
         return false;
       }
     } else if (!isNewMatrixName(form_.internalName)) {
@@ -248,7 +244,7 @@ class FileManagerForm {
       status("FILE DOES NOT EXIST%");
       return false;
     }
-    if (!file_.serves(fileName, direction, worksheet)) {
+    if (!file_.serves(fileName, direction, f.stream)) {
       // The file of the transfers before is closed first; when it could not all be written the
       // user learns it before anything else happens.
       const bool wasOutput = file_.isOpen() && file_.direction == TransferDirection::Output;
@@ -269,12 +265,20 @@ class FileManagerForm {
         return false;
       }
       status("OPENING FILE%");
-      if (!file_.open(wb_.workDir / onDisk, fileName, direction, worksheet, exists && form_.mode == Append)) {
-        status(fitMessage("FILE CANNOT BE OPENED: " + file_.openError()));
+      if (!file_.open(wb_.workDir / onDisk, fileName, direction, f.stream, exists && form_.mode == Append)) {
+        status(fitMessage("FILE CANNOT BE OPENED: " + file_.error()));
         return false;
       }
     }
-    return output ? write(slot, external) : read(external);
+    return output ? write(f, matrixToWrite(slot, external)) : read(f, external);
+  }
+
+  const ExchangeFormat& format() const { return exchangeFormats()[static_cast<size_t>(form_.format - 1)]; }
+
+  // The matrix in `slot`, in memory, as the file calls it.
+  MatrixToWrite matrixToWrite(int16_t slot, const MatrixName& external) const {
+    const DirectoryRecord& r = wb_.store.directory.record(slot);
+    return {external, wb_.store.pool.ptr(r.poolIndex), r.rows, r.cols, r.form};
   }
 
   enum class FileLookup { Found, Missing, Ambiguous };
@@ -292,32 +296,17 @@ class FileManagerForm {
     return FileLookup::Found;
   }
 
-  bool write(int16_t slot, const MatrixName& external) {
+  bool write(const ExchangeFormat& f, const MatrixToWrite& m) {
     status("WRITING FILE%");
-    const DirectoryRecord& r = wb_.store.directory.record(slot);
-    const double* values = wb_.store.pool.ptr(r.poolIndex);
-    bool written = false;
-    switch (form_.format) {
-      case Dmi: {
-        const DmiResult result = writeDmi(file_.lines, external, values, r.rows, r.cols, r.form);
-        if (result == DmiResult::TermsExceedLimits) {
-          status("TERMS EXCEED OUTPUT LIMITS%");
-          return false;
-        }
-        written = result == DmiResult::Ok && file_.lines.flush();
-        break;
-      }
-      case Lotus:
-        written = writeWorksheet(file_.bytes, values, r.rows, r.cols);
-        break;
-      default:
-        written = writeCardDeck(file_.lines, external, values, r.rows, r.cols) && file_.lines.flush();
-        break;
+    const WriteResult result = writeExchangeMatrix(f, file_, m);
+    if (result == WriteResult::TermsExceedLimits) {
+      status(kTermsExceedLimits);
+      return false;
     }
     // Success is told only for what the disk has taken.
     std::string error;
-    if (!written || !file_.sync(error)) {
-      if (error.empty()) error = file_.worksheet ? file_.bytes.error() : file_.lines.error();
+    if (result != WriteResult::Ok || !file_.sync(error)) {
+      if (error.empty()) error = file_.error();
       std::string ignored;
       file_.close(ignored);
       status(fitMessage("FILE CANNOT BE WRITTEN: " + error));
@@ -329,15 +318,24 @@ class FileManagerForm {
 
   // The matrix read takes the place of one of the same name only when the reading succeeded
   // (ReadMatrix); a failed one leaves the old matrix and its file as they were.
-  bool read(const MatrixName& external) {
+  bool read(const ExchangeFormat& f, const MatrixName& external) {
     status("READING FILE%");
-    if (form_.format == Dmi) {
-      status("INPUT FROM DMI NOT SUPPORTED%");
+    if (!f.canRead()) {
+      status("INPUT FROM " + std::string(f.name()) + " NOT SUPPORTED%");
       return false;
     }
-    const ReaderError error = form_.format == Lotus ? readWorksheet(wb_, file_.bytes, form_.internalName)
-                                                    : readCardDeck(wb_, file_.lines, file_.currentNumber,
-                                                                   form_.position, form_.internalName, external);
+    ReadRequest request;
+    request.internalName = form_.internalName;
+    request.externalName = external;
+    request.position = form_.position;
+    request.takeOtherName = [this](const MatrixName& sought, const MatrixName& found) {
+      return confirmOtherName(s_, sought, found);
+    };
+    ReaderError error = ReaderError::None;
+    {
+      ReadMatrix incoming(wb_);
+      error = readExchangeMatrix(f, file_, request, incoming);
+    }
     if (error == ReaderError::None)
       status("OPERATION SUCCESSFUL%");
     else
@@ -353,6 +351,16 @@ class FileManagerForm {
 };
 
 }  // namespace
+
+bool confirmOtherName(Screen& s, const MatrixName& sought, const MatrixName& found) {
+  static const Format question("('EXTERNAL (',A8,')  TAPE(',A8,')  CONTINUE ?%')");
+  const FieldResult answer =
+      s.promptField(field::Text, 24, 0, formatLine(question, {nameView(sought), nameView(found)}), ' ', s.background(),
+                    s.letter(), help_topic::FileManager);
+  const bool yes = !answer.aborted && answer.intValue > 0 && s.inputLine.at(1) == 'Y';
+  s.showText(kScreenCols, 24, 0, s.letter(), s.background(), " ");
+  return yes;
+}
 
 void fileManager(Workbench& wb, int16_t mode, const MatrixName& name) { FileManagerForm(wb, mode, name).run(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The file manager: a one-screen form that moves one matrix at a time between the store and an
-// exchange file: FEMDECK and QEL card decks, DMI cards (output only) and worksheets.
+// exchange file in one of the formats of exchange_formats.h.
 
 #include <cstdint>
 
@@ -9,6 +9,12 @@
 namespace zv {
 
 struct Workbench;
+
+class Screen;
+
+// The question of a card-deck reading whose matrix found has another name than the one sought,
+// asked at row 24 in reverse colours: true when the answer starts with Y.
+bool confirmOtherName(Screen& s, const MatrixName& sought, const MatrixName& found);
 
 // Runs the form until the user presses alt-x; an exchange file still open is closed then. mode 0:
 // started from the main menu. A nonzero mode comes from the command language with the matrix

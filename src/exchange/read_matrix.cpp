@@ -1,5 +1,6 @@
 #include "exchange/read_matrix.h"
 
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/store_services.h"
@@ -16,9 +17,7 @@ ReadMatrix::~ReadMatrix() {
   if (record_.poolIndex + record_.size - 1 == st.highWater) st.highWater = record_.poolIndex - 1;
 }
 
-ReaderError ReadMatrix::create(const MatrixName& name, int32_t rows, int32_t cols) {
-  constexpr int32_t kMaxDimension = 32767;
-  if (rows < 1 || cols < 1 || rows > kMaxDimension || cols > kMaxDimension) return ReaderError::BadSize;
+ReaderError ReadMatrix::start(const MatrixName& name, int32_t rows, int32_t cols) {
   StoreState& st = wb_.store.state;
   const bool replacing = findMatrix(wb_.store.directory, st.matrixCount, name) != 0;
   if (!replacing && st.matrixCount + 1 > st.userMatrixLimit) return ReaderError::TooManyMatrices;
@@ -35,19 +34,31 @@ ReaderError ReadMatrix::create(const MatrixName& name, int32_t rows, int32_t col
   record_.size = static_cast<int32_t>(size);
   record_.poolIndex = position;
   record_.fileState = file_state::MemoryOnly;
-  zeroValues(record_.size, values());
+  zeroValues(record_.size, wb_.store.pool.ptr(position));
   claimed_ = true;
   return ReaderError::None;
 }
 
-double* ReadMatrix::values() { return wb_.store.pool.ptr(record_.poolIndex); }
+double* ReadMatrix::element(int32_t i, int32_t j) {
+  if (!claimed_ || i < 1 || i > record_.rows || j < 1 || j > record_.cols) return nullptr;
+  return &ColumnMajor(wb_.store.pool.ptr(record_.poolIndex), record_.rows, record_.cols)(i, j);
+}
+
+void ReadMatrix::set(int32_t i, int32_t j, double value) {
+  if (double* e = element(i, j)) *e = value;
+}
+
+void ReadMatrix::add(int32_t i, int32_t j, double value) {
+  if (double* e = element(i, j)) *e += value;
+}
 
 void ReadMatrix::finish() {
+  if (!claimed_) return;
   StoreState& st = wb_.store.state;
   stampNow(wb_, 3);
   record_.dateStamp = st.dateStamp;
   record_.timeStamp = st.timeStamp;
-  const MatrixStatus status = matrixStatus(values(), record_.rows, record_.cols);
+  const MatrixStatus status = matrixStatus(wb_.store.pool.ptr(record_.poolIndex), record_.rows, record_.cols);
   record_.usedTerms = status.nonzeroCount;
   record_.form = status.form;
   int16_t slot = findMatrix(wb_.store.directory, st.matrixCount, name_);

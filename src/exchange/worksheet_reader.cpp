@@ -2,10 +2,8 @@
 
 #include <array>
 
-#include "exchange/read_matrix.h"
 #include "exchange/worksheet_format.h"
 #include "platform/record_file.h"
-#include "workbench/workbench.h"
 
 namespace zv {
 
@@ -19,8 +17,8 @@ ReaderError failure(ByteStatus status) {
   return status == ByteStatus::End ? ReaderError::PrematureEnd : ReaderError::ReadError;
 }
 
-// The cells up to the EOF record, stored into the matrix's values when they fall inside it.
-ReaderError readCells(ByteStream& in, double* values, int32_t firstColumn, int32_t firstRow, int32_t rows,
+// The cells up to the EOF record, stored into the matrix when they fall inside it.
+ReaderError readCells(ByteSource& in, MatrixSink& into, int32_t firstColumn, int32_t firstRow, int32_t rows,
                       int32_t cols) {
   std::array<uint8_t, 13> cell{};
   for (;;) {
@@ -55,14 +53,13 @@ ReaderError readCells(ByteStream& in, double* values, int32_t firstColumn, int32
     const int32_t row = static_cast<int16_t>(word(&cell[3])) - firstRow;
     const double value =
         opcode == Integer ? static_cast<double>(static_cast<int16_t>(word(&cell[5]))) : getLeDouble(&cell[5]);
-    if (column >= 0 && column < cols && row >= 0 && row < rows)
-      values[static_cast<size_t>(column) * static_cast<size_t>(rows) + static_cast<size_t>(row)] = value;
+    if (column >= 0 && column < cols && row >= 0 && row < rows) into.set(row + 1, column + 1, value);
   }
 }
 
 }  // namespace
 
-ReaderError readWorksheet(Workbench& wb, ByteStream& in, const MatrixName& internalName) {
+ReaderError readWorksheet(ByteSource& in, ReadRequest& request, MatrixSink& into) {
   std::array<uint8_t, 6> bof{};
   if (const ByteStatus s = in.read(bof); s != ByteStatus::Ok) return failure(s);
   if (word(&bof[0]) != Bof || word(&bof[2]) != 2 || word(&bof[4]) != kVersion) return ReaderError::NotAWorksheet;
@@ -80,12 +77,9 @@ ReaderError readWorksheet(Workbench& wb, ByteStream& in, const MatrixName& inter
   const int32_t cols = endColumn - startColumn + 1;
   const int32_t rows = endRow - startRow + 1;
 
-  ReadMatrix incoming(wb);
-  if (const ReaderError e = incoming.create(internalName, rows, cols); e != ReaderError::None) return e;
-  if (const ReaderError e = readCells(in, incoming.values(), startColumn, startRow, rows, cols);
-      e != ReaderError::None)
-    return e;
-  incoming.finish();
+  if (const ReaderError e = into.create(request.internalName, rows, cols); e != ReaderError::None) return e;
+  if (const ReaderError e = readCells(in, into, startColumn, startRow, rows, cols); e != ReaderError::None) return e;
+  into.finish();
   return ReaderError::None;
 }
 

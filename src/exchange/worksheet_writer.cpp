@@ -4,6 +4,7 @@
 
 #include "exchange/worksheet_format.h"
 #include "platform/record_file.h"
+#include "store/column_major.h"
 
 namespace zv {
 
@@ -116,12 +117,13 @@ std::vector<uint8_t> worksheetImage(const double* values, int16_t rows, int16_t 
   w.repeat(0x00, 320);
   w.bytes({0x71, 0x71, 0x01, 0x00});
 
-  for (int32_t r = 0; r < rows; ++r)
-    for (int32_t c = 0; c < cols; ++c) {
+  const ColumnMajor a(values, rows, cols);
+  for (int32_t i = 1; i <= rows; ++i)
+    for (int32_t j = 1; j <= cols; ++j) {
       w.record(Number, kNumberLength);
       w.byte(kCellFormat);
-      w.words({static_cast<uint16_t>(c), static_cast<uint16_t>(r)});
-      w.real(values[static_cast<size_t>(c) * static_cast<size_t>(rows) + static_cast<size_t>(r)]);
+      w.words({static_cast<uint16_t>(j - 1), static_cast<uint16_t>(i - 1)});
+      w.real(a(i, j));
     }
   w.record(Eof, 0);
   // The closing byte and 1..16 zero bytes after it, as worksheet files of this kind end.
@@ -131,9 +133,10 @@ std::vector<uint8_t> worksheetImage(const double* values, int16_t rows, int16_t 
   return bytes;
 }
 
-bool writeWorksheet(ByteStream& out, const double* values, int16_t rows, int16_t cols) {
-  const std::vector<uint8_t> bytes = worksheetImage(values, rows, cols);
-  return out.rewind() && out.write(bytes) && out.truncateHere() && out.flush();
+WriteResult writeWorksheet(ByteStream& out, const MatrixToWrite& m) {
+  const std::vector<uint8_t> bytes = worksheetImage(m.values, m.rows, m.cols);
+  const bool written = out.rewind() && out.write(bytes) && out.truncateHere() && out.flush();
+  return written ? WriteResult::Ok : WriteResult::Failed;
 }
 
 }  // namespace zv

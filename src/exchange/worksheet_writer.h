@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "exchange/byte_stream.h"
+#include "exchange/matrix_to_write.h"
 
 namespace zv {
 
 // The worksheet's bytes; values is column by column with leading dimension rows.
 std::vector<uint8_t> worksheetImage(const double* values, int16_t rows, int16_t cols);
 
-// Writes the worksheet from the start of the file, which then ends after it. False when the file
-// could not take it.
-bool writeWorksheet(ByteStream& out, const double* values, int16_t rows, int16_t cols);
+// Writes the worksheet from the start of the file, which then ends after it; a worksheet has no
+// name or form. Failed when the file could not take it.
+WriteResult writeWorksheet(ByteStream& out, const MatrixToWrite& m);
 
 }  // namespace zv

@@ -2,6 +2,8 @@
 
 #include "exchange/card_reader.h"
 #include "exchange/card_writer.h"
+#include "exchange/file_manager.h"
+#include "exchange/read_matrix.h"
 #include "exchange_fixtures.h"
 #include "store/matrix_directory.h"
 
@@ -13,7 +15,7 @@ std::string deckOf(std::initializer_list<std::tuple<const char*, int16_t, int16_
   TextFile out;
   EXPECT_TRUE(out.create(dir.path() / "D.DAT"));
   for (const auto& [name, rows, cols, values] : matrices)
-    EXPECT_TRUE(writeCardDeck(out, makeName(name), values.data(), rows, cols));
+    EXPECT_EQ(writeCardDeck(out, {makeName(name), values.data(), rows, cols, 0}), WriteResult::Ok);
   out.close();
   return dir.read("D.DAT");
 }
@@ -71,8 +73,20 @@ struct DeckBench {
     t.dir.write("D.DAT", text);
     EXPECT_TRUE(deck.openForReading(t.dir.path() / "D.DAT"));
   }
+  // A reading of the file manager: into the store, the question asked on the screen.
   ReaderError read(int16_t position, const char* internal, const char* external) {
-    return readCardDeck(t.wb, deck, current, position, makeName(internal), makeName(external));
+    ReadRequest request{.internalName = makeName(internal),
+                        .externalName = makeName(external),
+                        .position = position,
+                        .currentNumber = current,
+                        .takeOtherName = [this](const MatrixName& sought, const MatrixName& found) {
+                          return confirmOtherName(t.wb.screen, sought, found);
+                        }};
+    FileLines lines(deck);
+    ReadMatrix into(t.wb);
+    const ReaderError error = readCardDeck(lines, request, into);
+    current = request.currentNumber;
+    return error;
   }
 };
 
@@ -188,6 +202,54 @@ TEST(CardReader, BadDecksGiveTheirErrorAndNeverWriteOutsideTheMatrix) {
       EXPECT_EQ(b.read(1, "A", "A"), c.error) << c.what;
     }
   }
+}
+
+// The reader on its own: deck text in, the matrix delivered to a recording sink, the question put
+// to a callback. Lines may end in \r\n, and the last one in nothing.
+TEST(CardReader, ReadsDeckTextIntoASink) {
+  const std::string a =
+      "       1       1       6       2A       \n       1       1       1\n 1.000000000E+00\n"
+      "       2       1       1\n 0.000000000E+00\n";
+  const std::string b =
+      "       2       3       2       2B       \r\n       1       0       2\r\n   65537\r\n 5.000000000E+00\r\n"
+      "   65539\r\n 6.000000000E+00\r\n       2       2       2\r\n 7.000000000E+00 8.000000000E+00\r\n"
+      "       3       1       1\r\n 0.000000000E+00";
+  StringLines deck(a + b);
+  std::vector<std::string> asked;
+  bool answer = true;
+  ReadRequest request{.internalName = makeName("X"),
+                      .externalName = makeName("Q"),
+                      .position = 2,
+                      .takeOtherName = [&](const MatrixName& sought, const MatrixName& found) {
+                        asked.push_back(std::string(shortName(sought)) + "/" + std::string(shortName(found)));
+                        return answer;
+                      }};
+  test::RecordingSink sink;
+  ASSERT_EQ(readCardDeck(deck, request, sink), ReaderError::None);
+  EXPECT_EQ(sink.name, makeName("X"));
+  EXPECT_EQ(sink.rows, 3);
+  EXPECT_EQ(sink.cols, 2);
+  EXPECT_EQ(sink.values, (std::vector<double>{5, 0, 6, 0, 7, 8}));
+  EXPECT_TRUE(sink.finished);
+  EXPECT_EQ(sink.outside, 0);
+  EXPECT_EQ(asked, std::vector<std::string>{"Q/B"});
+  EXPECT_EQ(request.currentNumber, 3);
+
+  // Declined: nothing is started, and the deck stands before B again.
+  answer = false;
+  test::RecordingSink declined;
+  EXPECT_EQ(readCardDeck(deck, request, declined), ReaderError::Declined);
+  EXPECT_EQ(declined.created, 0);
+  EXPECT_EQ(request.currentNumber, 2);
+  EXPECT_EQ(deck.tell(), static_cast<int64_t>(a.size()));
+
+  // What the sink refuses is the reader's error.
+  answer = true;
+  test::RecordingSink small;
+  small.capacity = 5;
+  EXPECT_EQ(readCardDeck(deck, request, small), ReaderError::NoMemory);
+  EXPECT_EQ(small.created, 0);
+  EXPECT_EQ(deck.tell(), static_cast<int64_t>(a.size()));
 }
 
 TEST(CardReader, AFullDirectoryTakesNoMoreMatrices) {

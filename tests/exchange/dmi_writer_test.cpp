@@ -49,11 +49,11 @@ std::string card(std::string start, std::initializer_list<const char*> fields) {
 }
 
 std::string dmiFile(const std::string& name, int16_t rows, int16_t cols, const std::vector<double>& values,
-                    int16_t form = matrix_form::Rectangular, DmiResult expected = DmiResult::Ok) {
+                    int16_t form = matrix_form::Rectangular, WriteResult expected = WriteResult::Ok) {
   test::TempDir dir;
   TextFile out;
   EXPECT_TRUE(out.create(dir.path() / "OUT.DMI"));
-  EXPECT_EQ(writeDmi(out, makeName(name), values.data(), rows, cols, form), expected);
+  EXPECT_EQ(writeDmi(out, {makeName(name), values.data(), rows, cols, form}), expected);
   out.close();
   return dir.read("OUT.DMI");
 }
@@ -103,7 +103,7 @@ TEST(DmiWriter, ThirtyTwoThousandSevenHundredSixtySevenRowsOrColumns) {
 }
 
 TEST(DmiWriter, AValueBeyondTheLimitsWritesNothing) {
-  EXPECT_EQ(dmiFile("BIG", 2, 1, {1.0, 2.0e38}, matrix_form::Rectangular, DmiResult::TermsExceedLimits), "");
+  EXPECT_EQ(dmiFile("BIG", 2, 1, {1.0, 2.0e38}, matrix_form::Rectangular, WriteResult::TermsExceedLimits), "");
 }
 
 }  // namespace

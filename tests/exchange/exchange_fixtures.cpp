@@ -2,9 +2,36 @@
 
 #include <algorithm>
 
+#include "store/column_major.h"
 #include "store/matrix_directory.h"
 
 namespace zv::test {
+
+ReaderError RecordingSink::start(const MatrixName& n, int32_t r, int32_t c) {
+  if (int64_t{r} * c > capacity) return ReaderError::NoMemory;
+  name = n;
+  rows = r;
+  cols = c;
+  values.assign(static_cast<size_t>(r) * static_cast<size_t>(c), 0.0);
+  ++created;
+  return ReaderError::None;
+}
+
+double* RecordingSink::element(int32_t i, int32_t j) {
+  if (created == 0 || i < 1 || i > rows || j < 1 || j > cols) {
+    ++outside;
+    return nullptr;
+  }
+  return &ColumnMajor(values.data(), rows, cols)(i, j);
+}
+
+void RecordingSink::set(int32_t i, int32_t j, double value) {
+  if (double* e = element(i, j)) *e = value;
+}
+
+void RecordingSink::add(int32_t i, int32_t j, double value) {
+  if (double* e = element(i, j)) *e += value;
+}
 
 void startMarkedProblem(TestBench& t) {
   startProblem(t);

@@ -1,15 +1,39 @@
 #pragma once
-// Fixtures for the exchange tests: files written by a writer, and a started problem whose pool is
-// filled with a marker so that a test sees every value a reader stores outside its matrix.
+// Fixtures for the exchange tests: a sink that records what a reader delivers, and a started
+// problem whose pool is filled with a marker so that a test sees every value a reader stores
+// outside its matrix.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "exchange/matrix_sink.h"
 #include "store/directory_record.h"
 #include "support/store_fixtures.h"
 
 namespace zv::test {
+
+// Records the matrix a reader delivers, without a store.
+class RecordingSink final : public MatrixSink {
+ public:
+  int32_t capacity = 5000;  // more values than this are refused with NoMemory
+
+  MatrixName name{};
+  int32_t rows = 0;
+  int32_t cols = 0;
+  std::vector<double> values;  // column by column
+  int created = 0;             // matrices started
+  bool finished = false;       // the reader finished it
+  int outside = 0;             // values delivered outside the matrix or before create
+
+  void set(int32_t i, int32_t j, double value) override;
+  void add(int32_t i, int32_t j, double value) override;
+  void finish() override { finished = true; }
+
+ private:
+  ReaderError start(const MatrixName& n, int32_t r, int32_t c) override;
+  double* element(int32_t i, int32_t j);
+};
 
 inline constexpr double kPoolMarker = -7.25e21;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "exchange/read_matrix.h"
 #include "exchange/worksheet_reader.h"
 #include "exchange/worksheet_writer.h"
 #include "exchange_fixtures.h"
@@ -109,7 +110,11 @@ struct SheetBench {
     t.dir.write("S.WKS", bytes);
     EXPECT_TRUE(in.openForReading(t.dir.path() / "S.WKS"));
   }
-  ReaderError read(const char* name = "W") { return readWorksheet(t.wb, in, makeName(name)); }
+  ReaderError read(const char* name = "W") {
+    ReadRequest request{.internalName = makeName(name)};
+    ReadMatrix into(t.wb);
+    return readWorksheet(in, request, into);
+  }
 };
 
 TEST(WorksheetReader, ReadsBackWhatTheWriterWroteAndNothingAfterIt) {
@@ -141,6 +146,28 @@ TEST(WorksheetReader, ARangeAwayFromA1PlacesItsFirstCellAtElementOneOne) {
   ASSERT_EQ(b.read(), ReaderError::None);
   EXPECT_EQ(test::matrixValues(b.t, "W"), (std::vector<double>{1, 3, 2, 4}));
   EXPECT_TRUE(test::poolUntouchedOutside(b.t, 1));
+}
+
+// The reader on its own: bytes in, the matrix delivered to a recording sink.
+TEST(WorksheetReader, ReadsBytesIntoASink) {
+  ReadRequest request{.internalName = makeName("W")};
+  test::RecordingSink sink;
+  StringBytes in(bof() + range(0, 0, 1, 1) + number(0, 0, 1.5) + integer(1, 0, -4) + number(0, 1, 2) + number(5, 5, 9) +
+                 kEof);
+  ASSERT_EQ(readWorksheet(in, request, sink), ReaderError::None);
+  EXPECT_EQ(sink.name, makeName("W"));
+  EXPECT_EQ(sink.rows, 2);
+  EXPECT_EQ(sink.cols, 2);
+  EXPECT_EQ(sink.values, (std::vector<double>{1.5, 2, -4, 0}));
+  EXPECT_TRUE(sink.finished);
+  EXPECT_EQ(sink.outside, 0);
+
+  // Cut short: the matrix is started and never finished.
+  test::RecordingSink cut;
+  StringBytes shortened(bof() + range(0, 0, 1, 1) + number(0, 0, 1.5));
+  EXPECT_EQ(readWorksheet(shortened, request, cut), ReaderError::PrematureEnd);
+  EXPECT_EQ(cut.created, 1);
+  EXPECT_FALSE(cut.finished);
 }
 
 TEST(WorksheetReader, BadFilesGiveTheirErrorAndNeverWriteOutsideTheMatrix) {

@@ -1,0 +1,85 @@
+#include "exchange/exchange_formats.h"
+
+#include <algorithm>
+#include <array>
+
+#include "exchange/card_reader.h"
+#include "exchange/card_writer.h"
+#include "exchange/dmi_writer.h"
+#include "exchange/worksheet_reader.h"
+#include "exchange/worksheet_writer.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::array kFormats = {
+    ExchangeFormat{.choice = "FEMDECK",
+                   .stream = StreamKind::Lines,
+                   .severalPerFile = true,
+                   .write = writeCardDeck,
+                   .read = readCardDeck},
+    ExchangeFormat{.choice = "  QEL  ",
+                   .stream = StreamKind::Lines,
+                   .severalPerFile = true,
+                   .write = writeCardDeck,
+                   .read = readCardDeck},
+    ExchangeFormat{.choice = "  DMI  ",
+                   .stream = StreamKind::Lines,
+                   .severalPerFile = true,
+                   .checkBeforeWriting = checkDmiFields,
+                   .write = writeDmi},
+    ExchangeFormat{.choice = " LOTUS ",
+                   .stream = StreamKind::Bytes,
+                   .severalPerFile = false,
+                   .write = writeWorksheet,
+                   .read = readWorksheet},
+};
+
+// Every format has a choice of the field's width, and a writer and reader for the kind of file it
+// is kept in.
+constexpr bool wellFormed(const ExchangeFormat& f) {
+  const bool lines = f.stream == StreamKind::Lines;
+  return f.choice.size() == 7 && std::holds_alternative<LineWriter>(f.write) == lines &&
+         (!f.canRead() || std::holds_alternative<LineReader>(f.read) == lines);
+}
+static_assert(std::ranges::all_of(kFormats, wellFormed));
+
+}  // namespace
+
+std::string_view ExchangeFormat::name() const {
+  const size_t first = choice.find_first_not_of(' ');
+  return first == std::string_view::npos ? choice.substr(0, 0)
+                                         : choice.substr(first, choice.find_last_not_of(' ') - first + 1);
+}
+
+std::span<const ExchangeFormat> exchangeFormats() { return kFormats; }
+
+WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m) {
+  return format.checkBeforeWriting == nullptr ? WriteResult::Ok : format.checkBeforeWriting(m);
+}
+
+WriteResult writeExchangeMatrix(const ExchangeFormat& format, ExchangeFile& file, const MatrixToWrite& m) {
+  if (const LineWriter* write = std::get_if<LineWriter>(&format.write)) {
+    const WriteResult result = (*write)(file.lines, m);
+    return result != WriteResult::Ok || file.lines.flush() ? result : WriteResult::Failed;
+  }
+  const WriteResult result = std::get<ByteWriter>(format.write)(file.bytes, m);
+  return result != WriteResult::Ok || file.bytes.flush() ? result : WriteResult::Failed;
+}
+
+ReaderError readExchangeMatrix(const ExchangeFormat& format, ExchangeFile& file, ReadRequest& request,
+                               MatrixSink& into) {
+  request.currentNumber = file.currentNumber;
+  ReaderError error = ReaderError::ReadError;
+  if (const LineReader* read = std::get_if<LineReader>(&format.read)) {
+    FileLines in(file.lines);
+    error = (*read)(in, request, into);
+  } else if (const ByteReader* read = std::get_if<ByteReader>(&format.read)) {
+    error = (*read)(file.bytes, request, into);
+  }
+  file.currentNumber = request.currentNumber;
+  return error;
+}
+
+}  // namespace zv
