@@ -129,12 +129,16 @@ TextFileLookup findTextFile(const std::filesystem::path& directory, std::string_
   // device or a pipe might never end a line).
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != name.npos)
     return {{}, EditorMessage::FileNotFound};
-  const std::string typed(name);
-  if (fileExists(directory, typed)) return {directory / typed};
-  const std::vector<std::string> matches = filesMatchingAnyCase(directory, typed);
-  if (matches.size() > 1) return {{}, EditorMessage::SeveralFilesMatch};
-  if (matches.empty()) return {{}, EditorMessage::FileNotFound};
-  return {directory / matches.front()};
+  const NamedFile file = findFileAnyCase(directory, std::string(name));
+  switch (file.lookup) {
+    case NamedFile::Lookup::Found:
+      return {directory / file.name};
+    case NamedFile::Lookup::Ambiguous:
+      return {{}, EditorMessage::SeveralFilesMatch};
+    case NamedFile::Lookup::Missing:
+      break;
+  }
+  return {{}, EditorMessage::FileNotFound};
 }
 
 EditorMessage readTextFile(EditorSession& s, std::string_view name) {

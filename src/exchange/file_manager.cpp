@@ -253,19 +253,18 @@ class FileManagerForm {
         status(fitMessage("FILE CANNOT BE WRITTEN: " + closeError));
         return false;
       }
-      std::string onDisk;
-      const FileLookup lookup = findExchangeFile(fileName, onDisk);
-      if (lookup == FileLookup::Ambiguous) {
+      const NamedFile onDisk = findFileAnyCase(wb_.workDir, fileName);
+      if (onDisk.lookup == NamedFile::Lookup::Ambiguous) {
         status("SEVERAL FILES MATCH THIS NAME IN OTHER CASES; NONE IS OPENED%");
         return false;
       }
-      const bool exists = lookup == FileLookup::Found;
+      const bool exists = onDisk.lookup == NamedFile::Lookup::Found;
       if (!output && !exists) {
         status("FILE DOES NOT EXIST%");
         return false;
       }
       status("OPENING FILE%");
-      if (!file_.open(wb_.workDir / onDisk, fileName, direction, f.stream, exists && form_.mode == Append)) {
+      if (!file_.open(wb_.workDir / onDisk.name, fileName, direction, f.stream, exists && form_.mode == Append)) {
         status(fitMessage("FILE CANNOT BE OPENED: " + file_.error()));
         return false;
       }
@@ -279,21 +278,6 @@ class FileManagerForm {
   MatrixToWrite matrixToWrite(int16_t slot, const MatrixName& external) const {
     const DirectoryRecord& r = wb_.store.directory.record(slot);
     return {external, wb_.store.pool.ptr(r.poolIndex), r.rows, r.cols, r.form};
-  }
-
-  enum class FileLookup { Found, Missing, Ambiguous };
-
-  // The file a typed name means: the name as typed (upper case) when that file exists, else the
-  // one file of the directory whose name matches it in another case, as spreadsheet exports and
-  // scripts name theirs. onDisk receives the name to open (the typed one for a new file).
-  FileLookup findExchangeFile(const std::string& typed, std::string& onDisk) const {
-    onDisk = typed;
-    if (fileExists(wb_.workDir, typed)) return FileLookup::Found;
-    const std::vector<std::string> matches = filesMatchingAnyCase(wb_.workDir, typed);
-    if (matches.size() > 1) return FileLookup::Ambiguous;
-    if (matches.empty()) return FileLookup::Missing;
-    onDisk = matches.front();
-    return FileLookup::Found;
   }
 
   bool write(const ExchangeFormat& f, const MatrixToWrite& m) {

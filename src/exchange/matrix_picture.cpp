@@ -17,6 +17,7 @@
 #include "format/formatter.h"
 #include "numeric/statistics.h"
 #include "platform/scope_exit.h"
+#include "platform/text_case.h"
 #include "platform/work_directory.h"
 #include "store/column_major.h"
 
@@ -210,9 +211,7 @@ PictureGeometry pictureGeometry(int32_t rows, int32_t cols) {
 bool hasPictureExtension(std::string_view fileName) {
   constexpr std::string_view kExtension = ".png";
   if (fileName.size() < kExtension.size()) return false;
-  const std::string_view tail = fileName.substr(fileName.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return sameIgnoringCase(fileName.substr(fileName.size() - kExtension.size()), kExtension);
 }
 
 bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject& subject, PictureMap map,

@@ -85,6 +85,14 @@ std::vector<std::string> filesMatchingAnyCase(const std::filesystem::path& dir, 
   return found;
 }
 
+NamedFile findFileAnyCase(const std::filesystem::path& dir, const std::string& typed) {
+  if (fileExists(dir, typed)) return {NamedFile::Lookup::Found, typed};
+  const std::vector<std::string> matches = filesMatchingAnyCase(dir, typed);
+  if (matches.size() > 1) return {NamedFile::Lookup::Ambiguous, typed};
+  if (matches.empty()) return {NamedFile::Lookup::Missing, typed};
+  return {NamedFile::Lookup::Found, matches.front()};
+}
+
 bool removeFile(const std::filesystem::path& dir, const std::string& name) {
   std::error_code ec;
   std::filesystem::remove(dir / name, ec);

@@ -38,6 +38,17 @@ std::string probeReason(const FileProbe& probe);
 bool fileExists(const std::filesystem::path& dir, const std::string& name);
 // The regular files of the directory whose names equal `name` without regard to case.
 std::vector<std::string> filesMatchingAnyCase(const std::filesystem::path& dir, std::string_view name);
+
+// The file a typed name means, one rule for the whole program: the name as typed when that file
+// exists, else the one file whose name matches it without regard to case (as spreadsheet exports
+// and scripts name theirs). Several such files: Ambiguous, and none is meant. `name` is the file
+// to open: the typed one when Missing (a new file takes it).
+struct NamedFile {
+  enum class Lookup { Found, Missing, Ambiguous };
+  Lookup lookup = Lookup::Missing;
+  std::string name;
+};
+NamedFile findFileAnyCase(const std::filesystem::path& dir, const std::string& typed);
 // Removes the file; true when it is gone afterwards (also when it never existed).
 bool removeFile(const std::filesystem::path& dir, const std::string& name);
 
