@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 enum class ByteStatus { Ok, End, Failed };
@@ -37,7 +39,7 @@ class ByteStream {
   bool truncateHere();
   bool flush();
   // Hands the bytes written to the system and waits until they are on the disk.
-  bool sync();
+  bool sync(FileLayer& files);
 
   // Why the last operation failed.
   const std::string& error() const { return error_; }

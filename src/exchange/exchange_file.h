@@ -34,7 +34,7 @@ struct ExchangeFile {
   bool close(std::string& error);
   // Hands everything written to the disk before a transfer is told to have succeeded. False,
   // with the reason in `error`, when the disk refused it.
-  bool sync(std::string& error);
+  bool sync(FileLayer& files, std::string& error);
   // Why opening failed.
   const std::string& openError() const { return worksheet ? bytes.error() : lines.error(); }
 };

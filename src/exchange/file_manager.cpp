@@ -317,7 +317,7 @@ class FileManagerForm {
     }
     // Success is told only for what the disk has taken.
     std::string error;
-    if (!written || !file_.sync(error)) {
+    if (!written || !file_.sync(wb_.files(), error)) {
       if (error.empty()) error = file_.worksheet ? file_.bytes.error() : file_.lines.error();
       std::string ignored;
       file_.close(ignored);

@@ -46,18 +46,18 @@ void RecordFileWriter::discard() {
     file_ = nullptr;
   }
   if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
+    files_->remove(temp_);
     temp_.clear();
   }
 }
 
-bool RecordFileWriter::open(const std::filesystem::path& target) {
+bool RecordFileWriter::open(FileLayer& files, const std::filesystem::path& target) {
   discard();
+  files_ = &files;
   target_ = target;
   failed_ = false;
   std::string temporary;
-  const int fd = createDurableTemporary(target, temporary, error_);
+  const int fd = createDurableTemporary(files, target, temporary, error_);
   if (fd < 0) {
     failed_ = true;
     return false;
@@ -89,7 +89,7 @@ bool RecordFileWriter::commit() {
     discard();
     return false;
   }
-  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  const bool flushed = std::fflush(file_) == 0 && files_->sync(fileno(file_)) == 0;
   if (!flushed) error_ = lastError();
   const bool closed = std::fclose(file_) == 0;
   if (flushed && !closed) error_ = lastError();
@@ -98,16 +98,14 @@ bool RecordFileWriter::commit() {
     discard();
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp_, target_, ec);
-  if (ec) {
-    error_ = ec.message();
+  if (files_->rename(temp_, target_) != 0) {
+    error_ = lastError();
     discard();
     return false;
   }
   temp_.clear();
   // The rename reaches the disk only with the directory.
-  syncDirectory(target_.parent_path());
+  files_->syncDirectory(target_.parent_path());
   return true;
 }
 

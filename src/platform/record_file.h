@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 // Writes a whole record file durably: the records go to a hidden temporary file in the same
@@ -22,7 +24,7 @@ class RecordFileWriter {
   RecordFileWriter(const RecordFileWriter&) = delete;
   RecordFileWriter& operator=(const RecordFileWriter&) = delete;
 
-  bool open(const std::filesystem::path& target);
+  bool open(FileLayer& files, const std::filesystem::path& target);
   bool write(std::span<const uint8_t> record);
   // Flushes, syncs and renames over the target; false (target untouched) on any error.
   bool commit();
@@ -31,6 +33,7 @@ class RecordFileWriter {
 
  private:
   void discard();
+  FileLayer* files_ = nullptr;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;

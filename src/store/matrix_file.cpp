@@ -108,7 +108,7 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
   record.usedTerms = status.nonzeroCount;
   record.form = status.form;
   RecordFileWriter out;
-  bool ok = out.open(ctx.workDir / fileName);
+  bool ok = out.open(ctx.files, ctx.workDir / fileName);
   if (ok) {
     std::vector<uint8_t> header(kHeaderBytes);
     putLe32(&header[0], record.dateStamp);

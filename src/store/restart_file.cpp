@@ -36,7 +36,7 @@ bool plausible(const DirectoryRecord& r) {
 bool writeRestartFile(StoreContext ctx) {
   const std::string fileName = restartFileName(ctx);
   RecordFileWriter out;
-  bool ok = !fileName.empty() && out.open(ctx.workDir / fileName);
+  bool ok = !fileName.empty() && out.open(ctx.files, ctx.workDir / fileName);
   uint8_t settings[kSettingsBytes];
   putLe16(&settings[0], ctx.config.letterColour);
   putLe16(&settings[2], ctx.config.backgroundColour);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_layer.h"
 #include "platform/help_file.h"
 #include "platform/problem_lock.h"
 #include "screen/config_settings.h"
@@ -42,10 +43,14 @@ struct Workbench {
   std::filesystem::path workDir;
   // Where the installed data files (the help file) are, after the working directory.
   std::vector<std::filesystem::path> dataDirectories;
+  // The calls that change files on disk: the system's, unless a test hands in its own.
+  FileLayer systemFiles;
+  FileLayer* fileLayer = &systemFiles;
+  FileLayer& files() { return *fileLayer; }
 
   // The parts the store works with: every store function takes a StoreContext, so a Workbench
   // is passed to them as it is.
-  StoreContext storeContext() { return {store, screen, problem, workDir, config, console}; }
+  StoreContext storeContext() { return {store, screen, problem, workDir, config, console, *fileLayer}; }
   operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
 

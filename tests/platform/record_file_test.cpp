@@ -73,8 +73,9 @@ TEST(RecordFileWriter, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeave
     }
     {
       test::ScopedUmask mask(c.umask);
+      FileLayer files;
       RecordFileWriter out;
-      ASSERT_TRUE(out.open(file));
+      ASSERT_TRUE(out.open(files, file));
       const uint8_t record[] = {1, 2, 3};
       ASSERT_TRUE(out.write(record));
       ASSERT_TRUE(out.commit()) << out.error();
