@@ -12,6 +12,7 @@
 #include "screen/help_topic.h"
 #include "screen/text_tools.h"
 #include "store/capture_file.h"
+#include "store/keep_journal.h"
 #include "store/matrix_file.h"
 #include "store/restart_file.h"
 #include "store/store_services.h"
@@ -189,7 +190,7 @@ void takeShapeFromFile(Workbench& wb, int16_t slot, StartUpNotes& notes) {
   const std::string fileName = matrixFileName(wb, m.name);
   MatrixName stored{};
   DirectoryRecord header = m.record;
-  if (readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, header) != HeaderCheck::Ok || stored != m.name) return;
+  if (readMatrixFileHeader(wb.workDir / fileName, stored, header) != HeaderCheck::Ok || stored != m.name) return;
   if (header.rows == m.record.rows && header.cols == m.record.cols) return;
   notes.add("Restart record of matrix " + std::string(shortName(m.name)) + " disagrees with " + fileName +
                 "; the file's " + std::to_string(header.rows) + " x " + std::to_string(header.cols) + " is used",
@@ -239,7 +240,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
       std::string why;
-      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record, &why);
+      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record, &why);
       if (check == HeaderCheck::Unreadable) {
         notes.add("File " + fileName + " cannot be read (" + why + "); it is left out", true);
         keep = false;
@@ -307,6 +308,17 @@ std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& messa
   std::string why;
   ProblemListing listing;
   listing.names = listAllFileNames(wb.workDir, &why);
+  if (why.empty()) {
+    // A keep that a killed run or a power cut interrupted is finished, or undone, before anything
+    // of the problem is read.
+    const KeepRecovery recovery = finishInterruptedKeep(wb, listing.names);
+    if (!recovery.ok) {
+      message = "An interrupted keep of problem " + std::string(trimRight(wb.problem.pid())) +
+                " cannot be finished: " + recovery.error;
+      return std::nullopt;
+    }
+    if (recovery.changedFiles) listing.names = listAllFileNames(wb.workDir, &why);
+  }
   if (why.empty()) listing.files = listWorkDirectory(wb.workDir, &why);
   if (why.empty()) return listing;
   // Without the listing the problem's matrices and files are unknown: opening it would lose them.

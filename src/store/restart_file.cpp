@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kSettingsBytes = 9;
 constexpr size_t kCountBytes = 2;
 constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
+// Records after the matrix records are short; a longer one is no record of this file's.
+constexpr size_t kLongestTrailingRecord = 4096;
 
 std::string restartFileName(StoreContext ctx) {
   return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
@@ -33,45 +35,57 @@ bool plausible(const DirectoryRecord& r) {
 
 }  // namespace
 
-bool writeRestartFile(StoreContext ctx) {
-  const std::string fileName = restartFileName(ctx);
-  RecordFileWriter out;
-  bool ok = !fileName.empty() && out.open(ctx.files, ctx.workDir / fileName);
-  uint8_t settings[kSettingsBytes];
+std::vector<std::vector<uint8_t>> restartRecords(StoreContext ctx) {
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<uint8_t> settings(kSettingsBytes);
   putLe16(&settings[0], ctx.config.letterColour);
   putLe16(&settings[2], ctx.config.backgroundColour);
   putLe16(&settings[4], ctx.config.linesPerPage);
   putLe16(&settings[6], ctx.config.columnsPerPage);
   settings[8] = static_cast<uint8_t>(ctx.problem.formFeedChar);
+  records.push_back(std::move(settings));
   // A slot that holds nothing has no file, so the next start-up could only report it as gone.
   int16_t kept = 0;
   for (int s = 1; s <= ctx.store.state.matrixCount; ++s)
     if (!holdsNothing(ctx.store.directory.record(s))) ++kept;
-  uint8_t count[kCountBytes];
-  putLe16(count, kept);
-  ok = ok && out.write(settings) && out.write(count);
-  for (int s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
+  std::vector<uint8_t> count(kCountBytes);
+  putLe16(count.data(), kept);
+  records.push_back(std::move(count));
+  for (int s = 1; s <= ctx.store.state.matrixCount; ++s) {
     const MatrixSlot& m = ctx.store.directory.slot(s);
     if (holdsNothing(m.record)) continue;
-    uint8_t rec[kMatrixRecordBytes];
-    std::memcpy(rec, m.name.data(), 8);
+    std::vector<uint8_t> rec(kMatrixRecordBytes);
+    std::memcpy(rec.data(), m.name.data(), 8);
     const auto encoded = m.record.encode();
-    std::memcpy(rec + 8, encoded.data(), encoded.size());
-    ok = out.write(rec);
+    std::memcpy(rec.data() + 8, encoded.data(), encoded.size());
+    records.push_back(std::move(rec));
   }
-  ok = ok && out.commit();
-  if (!ok) {
-    ctx.screen.flashMessage(
-        24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
-  }
+  return records;
+}
+
+bool writeRestartFile(StoreContext ctx, const std::filesystem::path& file, std::string& why) {
+  RecordFileWriter out;
+  bool ok = out.open(ctx.files, file);
+  for (const std::vector<uint8_t>& record : restartRecords(ctx)) ok = ok && out.write(record);
+  ok = out.finish(true) && ok;
+  if (!ok) why = out.error().empty() ? "write error" : out.error();
   return ok;
 }
 
 RestartContents readRestartFile(StoreContext ctx) {
-  RestartContents c;
   const std::string fileName = restartFileName(ctx);
+  if (fileName.empty()) {
+    RestartContents c;
+    c.damaged = true;
+    return c;
+  }
+  return readRestartFile(ctx.workDir / fileName);
+}
+
+RestartContents readRestartFile(const std::filesystem::path& file) {
+  RestartContents c;
   RecordFileReader in;
-  if (fileName.empty() || !in.open(ctx.workDir / fileName)) {
+  if (!in.open(file)) {
     c.damaged = true;
     return c;
   }
@@ -119,6 +133,12 @@ RestartContents readRestartFile(StoreContext ctx) {
     }
     c.records.push_back(rr);
   }
+  // What follows the matrix records is not this reader's, but it must be whole records to the
+  // end of the file.
+  RecordStatus rest = RecordStatus::Ok;
+  while ((rest = in.next(r, kLongestTrailingRecord)) == RecordStatus::Ok) {
+  }
+  c.whole = rest == RecordStatus::End;
   return c;
 }
 

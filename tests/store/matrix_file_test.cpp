@@ -53,11 +53,13 @@ TEST_F(MatrixFileTest, RunsKeepASingleZeroAndEndAtTwo) {
     const int16_t slot = test::addMatrix(t, c.name, c.rows, c.cols, c.values);
     ASSERT_TRUE(write(slot));
     EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::OnFile);
+    EXPECT_TRUE(t.wb.store.directory.record(slot).inWorkingFile);
     std::vector<std::string> recs = {std::string(c.name) + std::string(8 - std::string(c.name).size(), ' '),
                                      header(c.used, c.rows, c.cols, c.form)};
     for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
     recs.push_back(end());
-    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+    EXPECT_EQ(t.dir.read("." + std::string(c.name) + ".ABC.work"), records(recs)) << c.name;
+    EXPECT_FALSE(t.dir.exists(std::string(c.name) + ".ABC")) << c.name << ": only a keep writes the matrix file";
   }
 }
 
@@ -142,7 +144,9 @@ TEST_F(MatrixFileTest, ARunRecordClaimingTwoGigabytesIsDamage) {
             "Matrix G        has a damaged fi");
 }
 
-TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
+// The values go straight into their block, so a file found damaged half way may have changed
+// some of them: the matrix is not loaded and the record not touched.
+TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndNeverRewritten) {
   const std::string name = "D       ";
   const std::string head = header(1, 2, 2, 2);
   struct Case {
@@ -154,7 +158,6 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
       {"length markers that disagree", records({name}) + le32(18) + head + le32(17)},
       {"no end record", records({name, head})},
       {"zero rows", records({name, le32(1) + le32(1) + le32(1) + le16(0) + le16(2) + le16(1), end()})},
-      {"size beyond the pool", records({name, le32(1) + le32(1) + le32(1) + le16(100) + le16(100) + le16(2), end()})},
       {"another size than the record", records({name, header(1, 3, 1, 1), end()})},
       {"run beyond the last row", records({name, head, le16(1) + le16(2) + le16(2), leDouble(1) + leDouble(2), end()})},
       {"run in column 3", records({name, head, le16(3) + le16(1) + le16(1), leDouble(1), end()})},
@@ -173,11 +176,9 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
     r.cols = 2;
     r.size = 4;
     r.usedTerms = 1;
-    std::fill_n(t.wb.store.pool.ptr(1), 8, 7.0);
+    const DirectoryRecord before = r;
     EXPECT_FALSE(readMatrixFile(t.wb, makeName("D"), r, 1)) << c.what;
-    EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(1), t.wb.store.pool.ptr(1) + 8), std::vector<double>(8, 7.0))
-        << c.what;
-    EXPECT_EQ(r.rows, 2) << c.what;
+    EXPECT_EQ(r, before) << c.what;
     EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 39),
               "Matrix D        has a damaged file, not")
         << c.what;
@@ -257,7 +258,7 @@ TEST_F(MatrixFileTest, WritesA32767LongColumnAndRow) {
     std::vector<std::string> recs = {std::string(c.name) + "    ", header(2, c.rows, c.cols, 1)};
     for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
     recs.push_back(end());
-    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+    EXPECT_EQ(t.dir.read("." + std::string(c.name) + ".ABC.work"), records(recs)) << c.name;
   }
 }
 
