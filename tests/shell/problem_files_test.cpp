@@ -166,8 +166,13 @@ TEST_F(ProblemFilesTest, QuitWithYesTwiceDeletesEveryFileOfTheProblem) {
   dir.write("ABC.OUT", "");
   dir.write("K.ABC", matrixFile("K       "));
   dir.write("OTHER.TXT", "kept");
+  dir.write("G.ABC", matrixFile("G       "));
   test::startProblem(*run);
-  test::addMatrix(*run, "N", 1, 1, {3});
+  // G deleted: its file would go at the next keep. N written out: its working file.
+  ASSERT_TRUE(deleteMatrix(run->wb, 1));
+  const int16_t n = test::addMatrix(*run, "N", 1, 1, {3});
+  MatrixSlot& m = run->wb.store.directory.slot(n);
+  ASSERT_TRUE(writeMatrixFile(run->wb, m.name, m.record, run->wb.store.pool.ptr(m.record.poolIndex), 1, 1));
   run->wb.store.directory.record(101).fileState = file_state::OnFile;
   dir.write("M$101.ABC", "");
   run->console.type("yes\r").type("Yes\r");
@@ -246,14 +251,19 @@ TEST_F(ProblemFilesTest, TheRestartFileIsWrittenAfterTheMatrixFiles) {
 
 TEST_F(ProblemFilesTest, StartUpRemovesOnlyThisProblemsUnfinishedWrites) {
   dir.write("K.ABC", matrixFile("K       "));
-  const char* leftovers[] = {".K.ABC.a1B2c3", ".NEW.ABC.Zz9yX0", ".ABC.RST.q7Hh2k", ".ABC.CMD.000000"};
-  const char* others[] = {".K.XYZ.a1B2c3", ".XYZ.RST.q7Hh2k", ".notes.txt.swp", ".K.ABC.abc", ".K.ABC.a1B2c3~", "K.ABC.a1B2c3"};
+  // Temporary files of durable writes, and the working files, markers and keep file of a keep
+  // that never got as far as a whole keep file.
+  const char* leftovers[] = {".K.ABC.a1B2c3", ".NEW.ABC.Zz9yX0", ".ABC.RST.q7Hh2k", ".ABC.CMD.000000",
+                             ".K.ABC.work",   ".NEW.ABC.work",   ".K.ABC.gone",     ".ABC.RST.keep"};
+  const char* others[] = {".K.XYZ.a1B2c3", ".XYZ.RST.q7Hh2k", ".notes.txt.swp", ".K.ABC.abc",   ".K.ABC.a1B2c3~",
+                          "K.ABC.a1B2c3",  ".K.XYZ.work",     ".XYZ.RST.keep",  ".K.ABC.work~", "K.ABC.work"};
   for (const char* f : leftovers) dir.write(f, "half");
   for (const char* f : others) dir.write(f, "kept");
   test::startProblem(*run);
   for (const char* f : leftovers) EXPECT_FALSE(dir.exists(f)) << f;
   for (const char* f : others) EXPECT_EQ(dir.read(f), "kept") << f;
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
+  EXPECT_EQ(dir.read("K.ABC"), matrixFile("K       ")) << "a marker without a whole keep file removes nothing";
 }
 
 TEST_F(ProblemFilesTest, AStaleRestartRecordTakesTheShapeOfItsFile) {
