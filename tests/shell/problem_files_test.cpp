@@ -132,6 +132,38 @@ TEST_F(ProblemFilesTest, DamagedFilesAreReportedAndLeftOnDisk) {
   EXPECT_TRUE(dir.exists("B.ABC"));
 }
 
+// A file written under a larger pool is whole: a run whose pool cannot hold the matrix keeps it
+// in its directory and restart file, says why it does not load it, and leaves its file alone.
+TEST_F(ProblemFilesTest, AMatrixBeyondThisRunsPoolStaysOnDiskUntouched) {
+  std::vector<double> values(10000);
+  for (size_t k = 0; k < values.size(); ++k) values[k] = static_cast<double>(k % 97) - 40.0;
+  run->wb.store.pool.reset(100000);
+  test::startProblem(*run);
+  test::addMatrix(*run, "BIG", 100, 100, values);
+  test::addMatrix(*run, "S", 1, 1, {7});
+  quitKeeping();
+  const std::string bigFile = dir.read("BIG.ABC");
+
+  run = newRun();
+  test::startProblem(*run);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BIG", "S"}));
+  EXPECT_TRUE(run->console.screensAtSleeps().empty()) << "no note: the file is not damaged";
+  EXPECT_EQ(bringIntoMemory(run->wb, 1, false), LoadResult::ReadFailed);
+  EXPECT_EQ(MemoryConsole::rowOf(run->console.screensAtSleeps().back(), 24).substr(0, 67),
+            "Matrix BIG needs 10000 values, more than the pool holds; not loaded");
+  EXPECT_EQ(bringIntoMemory(run->wb, 2, false), LoadResult::Ok);
+  quitKeeping();
+  EXPECT_EQ(dir.read("BIG.ABC"), bigFile);
+  EXPECT_NE(dir.read("ABC.RST").find("BIG     "), std::string::npos);
+
+  run = newRun();
+  run->wb.store.pool.reset(100000);
+  test::startProblem(*run);
+  ASSERT_EQ(bringIntoMemory(run->wb, 1, false), LoadResult::Ok);
+  const double* v = run->wb.store.pool.ptr(run->wb.store.directory.record(1).poolIndex);
+  EXPECT_EQ(std::vector<double>(v, v + values.size()), values);
+}
+
 TEST_F(ProblemFilesTest, ADamagedRestartFileIsReportedOnceAndItsGoodPartUsed) {
   test::startProblem(*run);
   test::addMatrix(*run, "P", 1, 1, {1});

@@ -131,6 +131,35 @@ TEST_F(MatrixFileTest, TheValuesDecideTheCountsOfALoadedMatrix) {
   EXPECT_EQ(r.form, matrix_form::Symmetric);
 }
 
+// The nonzero count is counted while the values are read; when it agrees with the header, the
+// header's form is the one its writer computed and is kept without going over the values again.
+TEST_F(MatrixFileTest, AHeaderWhoseCountAgreesGivesTheForm) {
+  const std::vector<std::string> runs = {le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
+                                         le16(2) + le16(1) + le16(2), leDouble(2) + leDouble(1)};
+  struct Case {
+    const char* what;
+    std::vector<std::string> runs;
+    int16_t form;
+  } cases[] = {
+      {"runs in order", runs, matrix_form::Square},
+      // The same values with the columns the other way round: counted again from the values.
+      {"runs out of order", {runs[2], runs[3], runs[0], runs[1]}, matrix_form::Symmetric},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> recs = {"H       ", header(4, 2, 2, matrix_form::Square)};
+    recs.insert(recs.end(), c.runs.begin(), c.runs.end());
+    recs.push_back(end());
+    t.dir.write("H.ABC", records(recs));
+    DirectoryRecord r;
+    r.rows = 2;
+    r.cols = 2;
+    r.size = 4;
+    ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1)) << c.what;
+    EXPECT_EQ(r.usedTerms, 4) << c.what;
+    EXPECT_EQ(r.form, c.form) << c.what;
+  }
+}
+
 TEST_F(MatrixFileTest, ARunRecordClaimingTwoGigabytesIsDamage) {
   t.dir.write("G.ABC", records({"G       ", header(1, 2, 2, 2)}) + le32(0x7FFFFFF0));
   std::filesystem::resize_file(t.dir.path() / "G.ABC", 8 + 8 + 18 + 8 + 4 + uint64_t{0x7FFFFFF0} + 4);
