@@ -236,7 +236,12 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
   for (int s = 1; s <= st.matrixCount; ++s) {
     MatrixSlot& m = dir.slot(s);
     bool keep = true;
-    if (m.record.fileState == file_state::Unverified) {
+    if (m.record.fileState == file_state::Unverified && isScratchName(nameView(m.name))) {
+      // A scratch matrix's file left behind by an earlier run, perhaps cut short where that run
+      // was killed while writing it in place: its name says what it is, whatever is in it.
+      removeFile(wb.workDir, matrixFileName(wb, m.name));
+      keep = false;
+    } else if (m.record.fileState == file_state::Unverified) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
       std::string why;
@@ -249,9 +254,6 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
         keep = false;
       } else if (stored != m.name) {
         keep = false;  // another matrix's file under this name: left alone
-      } else if (isScratchName(nameView(m.name))) {
-        removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
-        keep = false;
       } else if (check == HeaderCheck::DamagedHeader) {
         notes.add("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out", true);
         keep = false;

@@ -96,6 +96,7 @@ TEST_F(ProblemFilesTest, RestartRecordsWithoutTheirFileAreDroppedWithAMessage) {
 
 TEST_F(ProblemFilesTest, TheListingDecidesWhatBelongsToTheProblem) {
   dir.write("M$101.ABC", matrixFile("M$101   "));  // a scratch matrix of an earlier run
+  dir.write("M$102.ABC", records({"M$102   "}));  // one cut short where its run was killed
   dir.write("K.ABC", matrixFile("K       "));
   dir.write("X.ABC", matrixFile("Y       "));  // holds another matrix: left alone
   dir.write("L.XYZ", matrixFile("L       "));  // another problem's
@@ -105,6 +106,8 @@ TEST_F(ProblemFilesTest, TheListingDecidesWhatBelongsToTheProblem) {
   test::startProblem(*run);
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
   EXPECT_FALSE(dir.exists("M$101.ABC"));
+  EXPECT_FALSE(dir.exists("M$102.ABC"));
+  EXPECT_TRUE(run->console.screensAtSleeps().empty()) << "nothing to report";
   EXPECT_TRUE(dir.exists("X.ABC"));
   EXPECT_EQ(std::string(run->wb.problem.fileFlags.data(), 10), "NYNYNNNNNN");
   const DirectoryRecord& k = run->wb.store.directory.record(1);
