@@ -233,7 +233,7 @@ class MethodCall {
     r.timeStamp = st_.timeStamp;
     r.size = static_cast<int32_t>(plan.resultRows) * plan.resultCols;
     r.poolIndex = position;
-    r.pinned = 1;
+    pinMatrix(wb_.store, slot);
     r.usedTerms = 0;
     r.form = 0;
     if (r.fileState < 0) r.fileState = file_state::FileOutdated;

@@ -53,7 +53,7 @@ bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveM
             an, [&](std::span<int32_t> p) { return bringIntoMemory(wb, index, pin, p) == LoadResult::Ok; });
         if (!ok) return false;
       } else if (mode == ResolveMode::Operand) {
-        r.pinned = 1;
+        pinMatrix(wb.store, index);
       }
       out = {r.poolIndex, kind, operand_type::Real, index};
       return true;
@@ -131,7 +131,7 @@ bool createResult(Analysis& an, ResultMode mode, int16_t p, const OperandShape& 
   r.timeStamp = wb.store.state.timeStamp;
   r.size = size;
   r.poolIndex = position;
-  r.pinned = 1;
+  pinMatrix(wb.store, slot);
   r.usedTerms = 0;
   r.form = 0;
   if (r.fileState < 0) r.fileState = file_state::FileOutdated;
@@ -179,12 +179,6 @@ void unpinOperands(Analysis& an) {
       an.wb.store.directory.record(d.operandSlot).pinned = 0;
 }
 
-void unpinAll(Analysis& an) {
-  // Slots past the user matrices in use hold no matrix, so they have no pin to clear.
-  MatrixDirectory& dir = an.wb.store.directory;
-  const int16_t users = std::min<int16_t>(an.wb.store.state.matrixCount, kUserSlots);
-  for (int s = 1; s <= users; ++s) dir.record(s).pinned = 0;
-  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) dir.record(s).pinned = 0;
-}
+void unpinAll(Analysis& an) { unpinAll(an.wb.store); }
 
 }  // namespace zv

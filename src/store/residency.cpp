@@ -58,14 +58,19 @@ bool saveAndReleaseAll(StoreContext ctx) {
   return ok;
 }
 
-void pinMatrix(Store& store, int16_t slot) { store.directory.record(slot).pinned = 1; }
+void pinMatrix(Store& store, int16_t slot) {
+  DirectoryRecord& r = store.directory.record(slot);
+  if (r.pinned <= 0) store.pinnedSlots.push_back(slot);
+  r.pinned = 1;
+}
 
 void unpinMatrix(Store& store, int16_t slot) { store.directory.record(slot).pinned = 0; }
 
 bool isPinned(const Store& store, int16_t slot) { return store.directory.record(slot).pinned > 0; }
 
 void unpinAll(Store& store) {
-  for (MatrixSlot& m : store.directory.slots) m.record.pinned = 0;
+  for (const int16_t slot : store.pinnedSlots) store.directory.record(slot).pinned = 0;
+  store.pinnedSlots.clear();
 }
 
 }  // namespace zv

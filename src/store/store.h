@@ -28,6 +28,8 @@ struct Store {
   ValuePool pool;
   RecordFileAppender captureFile;  // open from start-up to quit while capture is on
   KeepState keep;
+  // The slots pinMatrix pinned since unpinAll last ran: unpinAll clears only these.
+  std::vector<int16_t> pinnedSlots;
 };
 
 }  // namespace zv
