@@ -146,6 +146,7 @@ bool keepProblemFiles(StoreContext ctx) {
   if (!prepareFiles(ctx, promote, remove) || !writeKeepFile(ctx)) return false;
   KeepState& k = ctx.store.keep;
   k.unfinished = true;
+  k.movesToSync = !promote.empty() || !remove.empty();
   k.toPromote = std::move(promote);
   k.toRemove = std::move(remove);
   k.filesGone.clear();
@@ -180,9 +181,12 @@ bool finishUnfinishedKeep(StoreContext ctx) {
     k.toRemove.erase(k.toRemove.begin());
   }
   // PID.RST may name the new files only once they are all in place on the disk.
-  if (files.syncDirectory(ctx.workDir) != 0) {
-    say(ctx, "The working directory cannot be synced: " + lastError());
-    return false;
+  if (k.movesToSync) {
+    if (files.syncDirectory(ctx.workDir) != 0) {
+      say(ctx, "The working directory cannot be synced: " + lastError());
+      return false;
+    }
+    k.movesToSync = false;
   }
   const std::string restartName = restartFileName(ctx.problem);
   if (files.rename(ctx.workDir / keepFileName(ctx.problem), ctx.workDir / restartName) != 0) {

@@ -110,7 +110,8 @@ std::string workingFileName(StoreContext ctx, const MatrixName& name) { return w
 
 std::optional<MatrixName> matrixOfFileName(const ProblemState& problem, std::string_view fileName) {
   const size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > kNameBytes) return std::nullopt;
+  if (dot == std::string_view::npos || dot == 0 || dot > kNameBytes || !isNameText(fileName.substr(0, dot)))
+    return std::nullopt;
   const MatrixName name = makeName(fileName.substr(0, dot));
   if (matrixFileName(problem, name) != fileName) return std::nullopt;
   return name;

@@ -20,6 +20,7 @@ struct KeepState {
   bool unfinished = false;
   std::vector<MatrixName> toPromote;
   std::vector<MatrixName> toRemove;
+  bool movesToSync = false;  // renames or removals of the keep not yet synced with the directory
 };
 
 struct Store {
