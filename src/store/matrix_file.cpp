@@ -45,10 +45,18 @@ bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
          h.form <= matrix_form::Symmetric;
 }
 
-// A form that can belong to the shape: rectangular exactly when the dimensions differ.
-bool formFitsShape(int16_t form, int16_t rows, int16_t cols) {
-  return rows != cols ? form == matrix_form::Rectangular
-                      : form == matrix_form::Square || form == matrix_form::Symmetric;
+// The symmetry test of matrixStatus alone, for a square matrix: it ends at the first pair that
+// differs.
+bool isSymmetric(const double* values, int16_t n) {
+  const ColumnMajor a(values, n, n);
+  for (int j = 2; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      const double d = std::fabs(a(i, j) - a(j, i));
+      const double s = std::fabs(a(i, j)) + std::fabs(a(j, i));
+      if (s != 0.0 && d / s >= 1e-15) return false;
+    }
+  }
+  return true;
 }
 
 void applyHeader(const Header& h, DirectoryRecord& record) {
@@ -267,9 +275,15 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     return false;
   }
   applyHeader(h, record);
-  // The header's form is the one the writer computed from these values when it can be so: its
-  // nonzero count is the one just counted and it fits the shape. Otherwise the values decide.
-  if (!inOrder || nonzeros != h.usedTerms || !formFitsShape(h.form, h.rows, h.cols)) {
+  // The values decide, whatever the header claims: the count is the one made while they were
+  // read, and only the symmetry is looked at again.
+  if (inOrder) {
+    record.usedTerms = static_cast<int32_t>(nonzeros);
+    if (h.rows != h.cols)
+      record.form = matrix_form::Rectangular;
+    else
+      record.form = isSymmetric(block, h.rows) ? matrix_form::Symmetric : matrix_form::Square;
+  } else {
     const MatrixStatus status = matrixStatus(block, h.rows, h.cols);
     record.usedTerms = status.nonzeroCount;
     record.form = status.form;

@@ -59,8 +59,8 @@ bool encodeMatrixFile(FileLayer& files, const std::filesystem::path& path, const
 
 // Loads the matrix's values into the pool block at `position` (leading dimension rows), from its
 // working file when the record says it holds them, else from NAME.PID, and refreshes the record
-// from the header; the nonzero count is the one counted while the values were read, and the
-// form the header's when that count agrees with it. An undefined matrix, a missing file, one
+// from the header; the nonzero count is the one counted while the values were read and the form
+// that of the values, whatever the header claims. An undefined matrix, a missing file, one
 // that cannot be opened (with the system's reason) or a damaged one is reported on row 24 and
 // gives false; the values go straight into the block, so a damaged file may have changed some
 // of them, and the caller gives the block back. The header must describe exactly the record's

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/keep_journal.h"
 #include "store/store_services.h"
 #include "support/store_fixtures.h"
 
@@ -118,35 +119,31 @@ TEST_F(MatrixFileTest, AMatrixWhoseRecordNeverGotItsCountsIsWrittenReadably) {
   EXPECT_TRUE(t.console.screensAtSleeps().empty());
 }
 
+// Headers in range that tell the wrong nonzero count or form: the values decide, counted while
+// they are read, whether the runs come in the writer's order or not and hold zeros or not.
 TEST_F(MatrixFileTest, TheValuesDecideTheCountsOfALoadedMatrix) {
-  // A header in range that tells the wrong nonzero count and form.
-  t.dir.write("H.ABC", records({"H       ", header(0, 2, 2, 1), le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
-                                le16(2) + le16(1) + le16(2), leDouble(2) + leDouble(1), end()}));
-  DirectoryRecord r;
-  r.rows = 2;
-  r.cols = 2;
-  r.size = 4;
-  ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1));
-  EXPECT_EQ(r.usedTerms, 4);
-  EXPECT_EQ(r.form, matrix_form::Symmetric);
-}
-
-// The nonzero count is counted while the values are read; when it agrees with the header, the
-// header's form is the one its writer computed and is kept without going over the values again.
-TEST_F(MatrixFileTest, AHeaderWhoseCountAgreesGivesTheForm) {
-  const std::vector<std::string> runs = {le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
-                                         le16(2) + le16(1) + le16(2), leDouble(2) + leDouble(1)};
+  const std::string column1 = le16(1) + le16(1) + le16(2);
+  const std::string column2 = le16(2) + le16(1) + le16(2);
+  const std::string symmetric1 = leDouble(1) + leDouble(2);
+  const std::string symmetric2 = leDouble(2) + leDouble(1);
   struct Case {
     const char* what;
+    std::string header;
     std::vector<std::string> runs;
+    int32_t used;
     int16_t form;
   } cases[] = {
-      {"runs in order", runs, matrix_form::Square},
-      // The same values with the columns the other way round: counted again from the values.
-      {"runs out of order", {runs[2], runs[3], runs[0], runs[1]}, matrix_form::Symmetric},
+      {"count and form wrong", header(0, 2, 2, 1), {column1, symmetric1, column2, symmetric2}, 4, matrix_form::Symmetric},
+      {"symmetric called square", header(4, 2, 2, 2), {column1, symmetric1, column2, symmetric2}, 4,
+       matrix_form::Symmetric},
+      {"square called symmetric", header(4, 2, 2, 3), {column1, symmetric1, column2, leDouble(3) + leDouble(1)}, 4,
+       matrix_form::Square},
+      {"runs out of order", header(4, 2, 2, 2), {column2, symmetric2, column1, symmetric1}, 4, matrix_form::Symmetric},
+      {"zeros inside runs", header(4, 2, 2, 3), {column1, leDouble(1) + leDouble(0), column2, leDouble(0) + leDouble(1)},
+       2, matrix_form::Symmetric},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> recs = {"H       ", header(4, 2, 2, matrix_form::Square)};
+    std::vector<std::string> recs = {"H       ", c.header};
     recs.insert(recs.end(), c.runs.begin(), c.runs.end());
     recs.push_back(end());
     t.dir.write("H.ABC", records(recs));
@@ -155,7 +152,7 @@ TEST_F(MatrixFileTest, AHeaderWhoseCountAgreesGivesTheForm) {
     r.cols = 2;
     r.size = 4;
     ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1)) << c.what;
-    EXPECT_EQ(r.usedTerms, 4) << c.what;
+    EXPECT_EQ(r.usedTerms, c.used) << c.what;
     EXPECT_EQ(r.form, c.form) << c.what;
   }
 }
@@ -217,12 +214,14 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndNeverRewritten) {
 
 TEST_F(MatrixFileTest, FailedWriteKeepsTheOldFileAndTheState) {
   const int16_t slot = test::addMatrix(t, "W", 1, 1, {1});
-  ASSERT_TRUE(write(slot));
+  ASSERT_TRUE(keepProblemFiles(t.wb));
   const std::string before = t.dir.read("W.ABC");
   t.wb.store.pool.at(t.wb.store.directory.record(slot).poolIndex) = 2;
   t.wb.store.directory.record(slot).fileState = file_state::FileOutdated;
-  t.wb.workDir = t.dir.path() / "gone";  // the directory vanished
+  // Something that is no file where the working file would go.
+  std::filesystem::create_directory(t.dir.path() / ".W.ABC.work");
   EXPECT_FALSE(write(slot));
+  EXPECT_FALSE(t.wb.store.directory.record(slot).inWorkingFile);
   EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::FileOutdated);
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 19), "Cannot write W.ABC:");
   EXPECT_EQ(t.dir.read("W.ABC"), before);
