@@ -81,10 +81,10 @@ bool ByteStream::flush() {
   return std::fflush(file_) == 0 || fail();
 }
 
-bool ByteStream::sync() {
+bool ByteStream::sync(FileLayer& files) {
   if (!flush()) return false;
   errno = 0;
-  return fsync(fileno(file_)) == 0 || fail();
+  return files.sync(fileno(file_)) == 0 || fail();
 }
 
 }  // namespace zv

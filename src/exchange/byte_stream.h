@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exchange/exchange_source.h"
+#include "platform/file_layer.h"
 
 namespace zv {
 
@@ -37,7 +38,7 @@ class ByteStream final : public ByteSource {
   bool truncateHere();
   bool flush();
   // Hands the bytes written to the system and waits until they are on the disk.
-  bool sync();
+  bool sync(FileLayer& files);
 
   // Why the last operation failed.
   const std::string& error() const { return error_; }

@@ -289,7 +289,7 @@ class FileManagerForm {
     }
     // Success is told only for what the disk has taken.
     std::string error;
-    if (result != WriteResult::Ok || !file_.sync(error)) {
+    if (result != WriteResult::Ok || !file_.sync(wb_.files(), error)) {
       if (error.empty()) error = file_.error();
       std::string ignored;
       file_.close(ignored);

@@ -248,7 +248,7 @@ TEST(FileManager, InputReplacesTheMatrixOfTheName) {
   test::addMatrix(t, "BIG", 2, 3, {1, 2, 3, 4, 5, 6});
   test::addMatrix(t, "S", 1, 1, {7});
   ASSERT_TRUE(saveAndReleaseAll(t.wb));
-  ASSERT_TRUE(t.dir.exists("BIG.ABC"));
+  ASSERT_TRUE(t.dir.exists(".BIG.ABC.work"));
   t.console.keys(transfer("S", "W.WKS", 4, 1) + "<alt-x>");
   fileManager(t.wb, 0, makeName(""));
   t.console.keys(transfer("BIG", "W.WKS", 4, 2) + "<alt-x>");
@@ -258,6 +258,7 @@ TEST(FileManager, InputReplacesTheMatrixOfTheName) {
   // In its own slot, so no later slot is renumbered; its old file is replaced when it is written.
   EXPECT_EQ(t.wb.store.directory.slot(1).name, makeName("BIG"));
   EXPECT_EQ(t.wb.store.directory.record(1).fileState, file_state::FileOutdated);
+  EXPECT_FALSE(t.dir.exists(".BIG.ABC.work")) << "what was written of the old matrix goes";
   ASSERT_TRUE(saveAndReleaseAll(t.wb));
   EXPECT_EQ(loadedValues(t, "BIG"), std::vector<double>{7});
 

@@ -551,7 +551,7 @@ TEST_F(MethodCall, AFailedSaveEndsTheCallBeforeTheMethod) {
   newMatrix("X");
   record(ca).fileState = file_state::MemoryOnly;
   // A directory where A's file would go: the file cannot be written.
-  std::filesystem::create_directory(t.wb.workDir / matrixFileName(t.wb, makeName("A")));
+  std::filesystem::create_directory(t.wb.workDir / workingFileName(t.wb, makeName("A")));
   EXPECT_FALSE(execute("A " + kInv + " = X"));
   EXPECT_EQ(errors(), std::vector<int>{execution_message::Allocation});
   ASSERT_NE(record(ca).poolIndex, 0);
