@@ -323,7 +323,7 @@ class FileManagerForm {
     if (error == ReaderError::None)
       status("OPERATION SUCCESSFUL%");
     else
-      fileManagerError(wb_, error);
+      fileManagerError(wb_, error, request.where);
     return true;
   }
 

@@ -40,6 +40,8 @@ ReaderError ReadMatrix::start(const MatrixName& name, int32_t rows, int32_t cols
   return ReaderError::None;
 }
 
+int64_t ReadMatrix::valueLimit() const { return wb_.store.pool.size(); }
+
 double* ReadMatrix::element(int32_t i, int32_t j) {
   if (!claimed_ || i < 1 || i > record_.rows || j < 1 || j > record_.cols) return nullptr;
   return &ColumnMajor(wb_.store.pool.ptr(record_.poolIndex), record_.rows, record_.cols)(i, j);
