@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "format/formatter.h"
 #include "numeric/statistics.h"
@@ -65,19 +67,39 @@ void drawFacts(Screen& s, int firstRow, const MatrixName& name, int16_t rows, in
 
 }  // namespace
 
-std::string summaryHeading() {
-  static const Format heading("('Name',7X,'Row   Col    Date',6X,'Time     Size  Used',     4X,'Den   F   Ptr IO%')");
-  return untilPercent(formatLine(heading, {}));
+SummaryLayout summaryLayout(std::span<const DirectoryRecord* const> records) {
+  // The narrow line's fields for the size, the count of used terms and the pool position.
+  constexpr int kSizeWidth = 7;
+  constexpr int kCountWidth = 6;
+  constexpr int kPositionWidth = 6;
+  const auto keepsBlank = [](int32_t v, int width) { return static_cast<int>(std::to_string(v).size()) < width; };
+  for (const DirectoryRecord* r : records) {
+    if (!keepsBlank(r->size, kSizeWidth) || !keepsBlank(r->usedTerms, kCountWidth) ||
+        !keepsBlank(r->poolIndex, kPositionWidth))
+      return SummaryLayout::Wide;
+  }
+  return SummaryLayout::Narrow;
 }
 
-std::string summaryLine(const MatrixName& name, const DirectoryRecord& record) {
-  static const Format line("(A8,2I6,2(2X,A8),I7,I6,F8.2,I3,I6,I3,'%')");
+std::string summaryHeading(SummaryLayout layout) {
+  // Each word stands over its field: Date and Time two columns into theirs, Den one column before
+  // the end of its field, the others at the ends of theirs; the wide heading's Ptr also stands one
+  // before, to keep a blank before IO.
+  static const Format narrow("('Name',7X,'Row   Col    Date',6X,'Time     Size  Used',     4X,'Den   F   Ptr IO%')");
+  static const Format wide("('Name',7X,'Row   Col   Date',5X,'Time',8X,'Size',6X,'Used   Den  F',6X,'Ptr IO%')");
+  return untilPercent(formatLine(layout == SummaryLayout::Wide ? wide : narrow, {}));
+}
+
+std::string summaryLine(const MatrixName& name, const DirectoryRecord& record, SummaryLayout layout) {
+  static const Format narrow("(A8,2I6,2(2X,A8),I7,I6,F8.2,I3,I6,I3,'%')");
+  static const Format wide("(A8,2I6,2(1X,A8),2I10,F7.2,I2,I10,I2,'%')");
   const std::string date = formatStamp(record.dateStamp, '/');
   const std::string time = formatStamp(record.timeStamp, ':');
   return untilPercent(
-      formatLine(line, {nameView(name), record.rows, record.cols, std::string_view(date), std::string_view(time),
-                        record.size, record.usedTerms, static_cast<double>(densityPercent(record)), record.form,
-                        record.poolIndex, record.fileState}));
+      formatLine(layout == SummaryLayout::Wide ? wide : narrow,
+                 {nameView(name), record.rows, record.cols, std::string_view(date), std::string_view(time), record.size,
+                  record.usedTerms, static_cast<double>(densityPercent(record)), record.form, record.poolIndex,
+                  record.fileState}));
 }
 
 void summaryListing(Workbench& wb, std::span<const int16_t> order) {
@@ -86,9 +108,15 @@ void summaryListing(Workbench& wb, std::span<const int16_t> order) {
   const int background = s.background();
   s.clearScreen(letter, background);
   s.showText(0, 0, 27, letter, background, "Matrix Statistical Summary%");
-  s.showText(0, 2, 0, letter, background, summaryHeading());
 
   const size_t count = std::min(order.size(), static_cast<size_t>(std::max<int16_t>(wb.store.state.matrixCount, 0)));
+  // One layout for the whole listing, so that its columns stay under the heading.
+  std::vector<const DirectoryRecord*> listed;
+  for (size_t k = 0; k < count; ++k)
+    if (order[k] >= 1 && order[k] <= kLastScratchSlot) listed.push_back(&wb.store.directory.record(order[k]));
+  const SummaryLayout layout = summaryLayout(listed);
+  s.showText(0, 2, 0, letter, background, summaryHeading(layout));
+
   int row = kFirstListRow;
   int sinceKey = 0;
   for (size_t k = 0; k < count; ++k) {
@@ -99,7 +127,7 @@ void summaryListing(Workbench& wb, std::span<const int16_t> order) {
       row = kLastListRow;
     }
     const MatrixSlot& m = wb.store.directory.slot(slot);
-    s.showText(0, row, 0, letter, background, summaryLine(m.name, m.record));
+    s.showText(0, row, 0, letter, background, summaryLine(m.name, m.record, layout));
     ++row;
     if (++sinceKey == kLinesPerScreen) {
       if (!keyGoesOn(s)) return;

@@ -135,6 +135,44 @@ TEST_F(SummaryListing, HeadingAndLineLayout) {
   EXPECT_EQ(summaryLine(makeName("AB"), r).substr(53, 8), "    0.00");
 }
 
+// A size, a count or a position that would touch the field before it widens the whole listing;
+// up to then the listing is the narrow one, as every listing of the default pool is.
+TEST_F(SummaryListing, WideLayoutOnceANumberWouldRunIntoItsNeighbour) {
+  struct Case {
+    int32_t size, usedTerms, poolIndex;
+    SummaryLayout layout;
+  } cases[] = {
+      {999999, 99999, 99999, SummaryLayout::Narrow},
+      {1000000, 1000, 1, SummaryLayout::Wide},
+      {100000, 100000, 1, SummaryLayout::Wide},
+      {4825, 1, 100000, SummaryLayout::Wide},
+  };
+  for (const Case& c : cases) {
+    DirectoryRecord small, large;
+    small.size = small.usedTerms = small.poolIndex = 1;
+    large.size = c.size, large.usedTerms = c.usedTerms, large.poolIndex = c.poolIndex;
+    const DirectoryRecord* records[] = {&small, &large};
+    EXPECT_EQ(summaryLayout(records), c.layout) << c.size << " " << c.usedTerms << " " << c.poolIndex;
+  }
+
+  EXPECT_EQ(summaryHeading(SummaryLayout::Wide),
+            "Name       Row   Col   Date     Time        Size      Used   Den  F      Ptr IO");
+  DirectoryRecord r;
+  r.rows = 1000, r.cols = 1000, r.size = 1000000, r.usedTerms = 1000, r.form = 3, r.poolIndex = 2000001;
+  r.fileState = -1, r.dateStamp = 123187, r.timeStamp = 90500;
+  EXPECT_EQ(summaryLine(makeName("AB"), r, SummaryLayout::Wide),
+            "AB        1000  1000 12/31/87 09:05:00   1000000      1000   0.10 3   2000001-1");
+
+  // On the screen: the heading and every line in the wide layout.
+  t.wb.store.directory.record(2).size = 1000000;
+  t.console.keys("<alt-x>");
+  summaryListing(t.wb, order);
+  EXPECT_EQ(t.row(2), summaryHeading(SummaryLayout::Wide));
+  EXPECT_EQ(t.row(3),
+            summaryLine(t.wb.store.directory.slot(1).name, t.wb.store.directory.record(1), SummaryLayout::Wide));
+  EXPECT_EQ(t.row(4).substr(38, 10), "   1000000");
+}
+
 TEST_F(SummaryListing, PagesOfTwentyTwoThenScrolling) {
   EXPECT_THROW(summaryListing(t.wb, order), KeysExhausted);
   EXPECT_EQ(t.row(0), repeat(27, ' ') + "Matrix Statistical Summary");
