@@ -6,6 +6,7 @@
 #include "exchange/card_reader.h"
 #include "exchange/card_writer.h"
 #include "exchange/dmi_writer.h"
+#include "exchange/worksheet_format.h"
 #include "exchange/worksheet_reader.h"
 #include "exchange/worksheet_writer.h"
 
@@ -32,6 +33,8 @@ constexpr std::array kFormats = {
     ExchangeFormat{.choice = " LOTUS ",
                    .stream = StreamKind::Bytes,
                    .severalPerFile = false,
+                   .maxRows = worksheet::kMaxRows,
+                   .maxCols = worksheet::kMaxColumns,
                    .write = writeWorksheet,
                    .read = readWorksheet},
 };
@@ -56,6 +59,7 @@ std::string_view ExchangeFormat::name() const {
 std::span<const ExchangeFormat> exchangeFormats() { return kFormats; }
 
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m) {
+  if (m.rows > format.maxRows || m.cols > format.maxCols) return WriteResult::TooLarge;
   return format.checkBeforeWriting == nullptr ? WriteResult::Ok : format.checkBeforeWriting(m);
 }
 
