@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/store_fixtures.h"
+#include "support/ticking_console.h"
 
 namespace zv {
 namespace {
@@ -106,6 +107,53 @@ TEST(MagnitudeMap, ConstantMatricesAreDrawnAtOneLevel) {
       for (int col = 1; col <= 40; ++col) ASSERT_EQ(t.attr(b, col), makeAttribute(c.colour, 0)) << c.value;
     EXPECT_EQ(t.row(7), kV + repeat(40, kFull) + kV + repeat(8, ' ') + "\xDB\xDB" + c.top);
     EXPECT_EQ(t.row(18), kV + repeat(40, kFull) + kV + repeat(8, ' ') + "\xDB\xDB" + c.bottom);
+  }
+}
+
+// A map that takes longer than half a second says on row 24 how far it has come, and takes the
+// line away once it is drawn; a quicker one leaves row 24 alone. Either way the map is the same.
+TEST(MapProgress, ALongMapSaysHowFarItHasCome) {
+  std::vector<double> a(300 * 300);
+  for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k % 7);
+  DirectoryRecord rec;
+  rec.size = 90000;
+  rec.usedTerms = 77143;
+  using Map = void (*)(Workbench&, const MatrixRef&);
+  struct Case {
+    const char* what;
+    Map map;
+    int64_t hundredthsPerReading;
+    bool shown;
+  } cases[] = {
+      {"population, slow", populationMap, 10, true},
+      {"population, quick", populationMap, 0, false},
+      {"magnitude, slow", magnitudeMap, 10, true},
+      {"magnitude, quick", magnitudeMap, 0, false},
+  };
+  for (const Case& c : cases) {
+    test::TickingBench t;
+    t.console.step = c.hundredthsPerReading;
+    t.console.type(" ");
+    c.map(t.wb, MatrixRef{.name = makeName("A"), .values = a.data(), .rows = 300, .cols = 300, .record = &rec});
+    std::vector<std::string> lines;
+    for (const TextPage& page : t.console.screensAtSleeps()) {
+      std::string line = MemoryConsole::rowOf(page, 24);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty() && (lines.empty() || lines.back() != line)) lines.push_back(line);
+    }
+    if (c.shown) {
+      ASSERT_GE(lines.size(), 2u) << c.what;
+      EXPECT_EQ(lines.front().substr(0, 10), "Mapping A:") << c.what;
+      EXPECT_EQ(lines.back().substr(lines.back().size() - 13), " percent done") << c.what;
+    } else {
+      EXPECT_TRUE(lines.empty()) << c.what;
+    }
+    EXPECT_EQ(t.console.rowTrimmed(24), "") << c.what;
+
+    test::TestBench still;
+    still.console.type(" ");
+    c.map(still.wb, MatrixRef{.name = makeName("A"), .values = a.data(), .rows = 300, .cols = 300, .record = &rec});
+    EXPECT_EQ(t.console.visible(), still.console.visible()) << c.what;
   }
 }
 
