@@ -108,6 +108,16 @@ void elementEditor(ShapeBench& b) {
   EXPECT_EQ(v[v.size() - 2], s.square() ? 0.0 : 32766.0);
 }
 
+void generation(ShapeBench& b) {
+  const Shape& s = b.shape;
+  // A Hilbert matrix through the Edit module's NEW: g(i, j) = 1 / (i + j - 1).
+  b.t.console.keys("NG<Enter>" + s.rowsText() + "<Enter>" + s.colsText() + "<Enter>H ");
+  EXPECT_THROW(editModule(b.t.wb), KeysExhausted);
+  const std::vector<double> g = b.values("G");
+  ASSERT_EQ(g.size(), static_cast<size_t>(s.rows) * s.cols);
+  EXPECT_EQ(g.back(), 1.0 / (s.rows + s.cols - 1));
+}
+
 void statisticsListing(ShapeBench& b) {
   b.t.console.keys("S");
   EXPECT_THROW(displayModule(b.t.wb), KeysExhausted);
@@ -292,6 +302,7 @@ constexpr Shape kShapes[] = {{"Square1000", 1000, 1000}, {"Row32767", 1, 32767}}
 constexpr Path kPaths[] = {
     {"PageViewAndGoTo", pageViewAndGoTo},
     {"ElementEditor", elementEditor},
+    {"Generation", generation},
     {"StatisticsListing", statisticsListing},
     {"PopulationMap", populationMap},
     {"MagnitudeMap", magnitudeMap},
