@@ -40,41 +40,35 @@ int32_t hundredthsOfDay(const ClockReading& c) {
 // kernel, which holds nothing that needs unwinding; the operands are on their files by then.
 //
 // The kernels ask after every column, elimination step, sweep or iteration, some thousands of
-// times in a long method. The keyboard is looked at once 3 hundredths of a second have passed
-// since the method began or since the last look, and after 256 questions whatever the clock says
-// (a clock that stands or was set back). The clock is read ever less often while it has not moved
-// on far enough, down to once in 16 questions, so that a method on a small matrix costs next to
-// nothing more.
+// times in a long method. The keyboard is looked at once 3 hundredths of a second have passed on
+// the clock since the method began or since the last look. The clock is read ever less often
+// while it has not moved on far enough, down to once in 16 questions, so that a method on a
+// small matrix costs next to nothing more.
 class MethodStopPoll {
  public:
   explicit MethodStopPoll(Console& console) : console_(console), lastLook_(hundredthsOfDay(console.now())) {}
 
   bool operator()() {
-    ++sinceLook_;
-    const bool overdue = sinceLook_ >= kQuestionsBetweenLooks;
-    if (++sinceClock_ < clockEvery_ && !overdue) return false;
+    if (++sinceClock_ < clockEvery_) return false;
     sinceClock_ = 0;
     const int32_t now = hundredthsOfDay(console_.now());
     // A clock that went back (midnight, a clock set) counts as time passed.
     const int32_t passed = now - lastLook_;
-    if (!overdue && passed >= 0 && passed < kHundredthsBetweenLooks) {
+    if (passed >= 0 && passed < kHundredthsBetweenLooks) {
       clockEvery_ = std::min(clockEvery_ * 2, kMostQuestionsPerClockReading);
       return false;
     }
     lastLook_ = now;
-    sinceLook_ = 0;
     clockEvery_ = 1;
     return console_.pollInput() == PollResult::AltX;
   }
 
  private:
   static constexpr int32_t kHundredthsBetweenLooks = 3;
-  static constexpr int kQuestionsBetweenLooks = 256;
   static constexpr int kMostQuestionsPerClockReading = 16;
 
   Console& console_;
   int32_t lastLook_;
-  int sinceLook_ = 0;
   int sinceClock_ = 0;
   int clockEvery_ = 1;
 };

@@ -789,7 +789,7 @@ std::vector<double> inMemory(Workbench& wb, const std::string& name) {
 
 // alt-x typed during a long method ends it and the Analysis with it, without a message: the
 // result is dropped and the operands are in memory as they were before. The keyboard is looked
-// at once the clock has moved on, or after many questions of a kernel while it stands still.
+// at once the clock has moved on a few hundredths of a second.
 TEST(MethodStop, AltXEndsTheAnalysisWithTheOperandsAsTheyWere) {
   Rng rng(5);
   const auto general = makeMatrix(Kind::random, 20, rng);
@@ -800,17 +800,15 @@ TEST(MethodStop, AltXEndsTheAnalysisWithTheOperandsAsTheyWere) {
   const std::vector<double> minusI = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
   struct Case {
     const char* statement;
-    bool clockMoves;
     std::vector<std::string> operands;
   } cases[] = {
-      {"X = EIGEN(M)", false, {"M"}},         {"X = INV(A)", true, {"A"}},
-      {"X = SOLVE(A, B)", true, {"A", "B"}},  {"X = SOLVE(S, B)", true, {"S", "B"}},
-      {"X = GAUSYM(S, B)", true, {"S", "B"}}, {"X = HESS(A)", true, {"A"}},
+      {"X = EIGEN(M)", {"M"}},          {"X = INV(A)", {"A"}},
+      {"X = SOLVE(A, B)", {"A", "B"}},  {"X = SOLVE(S, B)", {"S", "B"}},
+      {"X = GAUSYM(S, B)", {"S", "B"}}, {"X = HESS(A)", {"A"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     test::TickingBench t;
-    t.console.step = c.clockMoves ? 1 : 0;
     test::startProblem(t.wb, t.console);
     test::addMatrix(t.wb, "M", 3, 3, minusI);
     test::addMatrix(t.wb, "A", 20, 20, general);
@@ -837,15 +835,19 @@ TEST(MethodStop, AltXEndsTheAnalysisWithTheOperandsAsTheyWere) {
 
 // In a RUN the stop ends the run there, as alt-x between its instructions does.
 TEST(MethodStop, AltXEndsARunAtTheMethod) {
-  test::TestBench t;
+  test::TickingBench t;
   t.dir.write("ABC.CMD", "E = EIGEN(M)\nN = 1\n");
-  test::startProblem(t);
-  test::addMatrix(t, "M", 3, 3, {-1, 0, 0, 0, -1, 0, 0, 0, -1});
-  t.console.keys(" <alt-x>");
+  test::startProblem(t.wb, t.console);
+  test::addMatrix(t.wb, "M", 3, 3, {-1, 0, 0, 0, -1, 0, 0, 0, -1});
+  // Typed once the run is in the method's sweeps, some tens of clock readings into it.
+  t.console.keys(" ");
+  t.console.readingsBeforeAltX = 40;
   analysisModule(t.wb);
   EXPECT_EQ(t.console.pendingKeys(), 0u);
   const int16_t n = findScalar(t.wb, makeName("N"));
   EXPECT_TRUE(n == 0 || t.wb.scalars.typeOf(n) == 0);
+  // The method had begun: M was saved to its file for it, and is in memory again.
+  EXPECT_TRUE(t.dir.exists("M.ABC"));
   EXPECT_EQ(inMemory(t.wb, "M"), (std::vector<double>{-1, 0, 0, 0, -1, 0, 0, 0, -1}));
 }
 

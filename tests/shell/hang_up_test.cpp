@@ -9,6 +9,7 @@
 #include "store/matrix_file.h"
 #include "store/residency.h"
 #include "support/store_fixtures.h"
+#include "support/ticking_console.h"
 
 namespace zv {
 namespace {
@@ -60,7 +61,13 @@ TEST_F(HangUpTest, ALongMethodLeavesItsOperandAsItWas) {
     ASSERT_TRUE(quitModule(t.wb));
   }
   const std::string kept = dir.read("M.ABC");
-  runUntilHangUp("abc<Enter>A E = EIGEN(M)<Enter>");
+  {
+    // The clock moves on while the method runs, and the method looks at the terminal.
+    test::TickingConsole console;
+    Workbench wb(console, dir.path());
+    console.keys("abc<Enter>A E = EIGEN(M)<Enter>").hangUp();
+    EXPECT_EQ(runMainProgram(wb), 129);
+  }
   EXPECT_EQ(dir.read("M.ABC"), kept);
   auto t = nextRun();
   int16_t m = 0;

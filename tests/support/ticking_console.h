@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/keys.h"
 #include "platform/memory_console.h"
 #include "support/test_bench.h"
 #include "workbench/workbench.h"
@@ -15,9 +16,12 @@ class TickingConsole : public MemoryConsole {
  public:
   // Hundredths of a second the clock moves on per reading.
   int64_t step = 1;
+  // When more than 0: alt-x is typed at that reading from now, counted down by each reading.
+  int readingsBeforeAltX = 0;
 
   ClockReading now() override {
     sleepHundredths(step);
+    if (readingsBeforeAltX > 0 && --readingsBeforeAltX == 0) press(key::AltX);
     return MemoryConsole::now();
   }
 };
