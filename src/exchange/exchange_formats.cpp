@@ -8,6 +8,7 @@
 #include "exchange/csv_format.h"
 #include "exchange/dmi_writer.h"
 #include "exchange/matrix_market.h"
+#include "exchange/worksheet_format.h"
 #include "exchange/worksheet_reader.h"
 #include "exchange/worksheet_writer.h"
 
@@ -34,6 +35,8 @@ constexpr std::array kFormats = {
     ExchangeFormat{.choice = " LOTUS ",
                    .stream = StreamKind::Bytes,
                    .severalPerFile = false,
+                   .maxRows = worksheet::kMaxRows,
+                   .maxCols = worksheet::kMaxColumns,
                    .write = writeWorksheet,
                    .read = readWorksheet},
     ExchangeFormat{.choice = "  MTX  ",
@@ -71,6 +74,7 @@ std::string_view ExchangeFormat::name() const {
 std::span<const ExchangeFormat> exchangeFormats() { return kFormats; }
 
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m) {
+  if (m.rows > format.maxRows || m.cols > format.maxCols) return WriteResult::TooLarge;
   return format.checkBeforeWriting == nullptr ? WriteResult::Ok : format.checkBeforeWriting(m);
 }
 

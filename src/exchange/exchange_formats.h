@@ -39,6 +39,10 @@ struct ExchangeFormat {
   // on a file still open from the reading before. Else a reading goes on where the last one
   // ended.
   bool readsWholeFile = false;
+  // The largest matrix a file of the format holds; a larger one is refused before its file is
+  // opened (WriteResult::TooLarge).
+  int16_t maxRows = 32767;
+  int16_t maxCols = 32767;
   // None: every matrix can be written.
   WriteCheck checkBeforeWriting = nullptr;
   // The writer and the reader, both of the format's kind of file; a format without a reader
@@ -54,7 +58,7 @@ struct ExchangeFormat {
 // The formats in the order the form offers them.
 std::span<const ExchangeFormat> exchangeFormats();
 
-// The format's check, Ok when it has none.
+// The format's checks: TooLarge beyond its rows or columns, then its own check; Ok when both pass.
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m);
 
 // Writes the matrix into the file, open for output as the format is kept, and hands what was

@@ -468,6 +468,33 @@ TEST(FileManager, ALongFileNameIsWrittenInFull) {
   EXPECT_EQ(t.console.rowText(6).substr(22), longest);
 }
 
+// A worksheet has 2048 rows and 256 columns: a larger matrix is refused before its file is opened
+// or its values are loaded, and one that fills the worksheet is written.
+TEST(FileManager, AWorksheetTakesNoMatrixBeyondItsRowsAndColumns) {
+  struct Case {
+    int16_t rows, cols;
+    bool written;
+  } cases[] = {{2049, 1, false}, {1, 257, false}, {2048, 1, true}, {1, 256, true}};
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    const int16_t slot = test::addMatrix(t, "W", c.rows, c.cols, {1});
+    ASSERT_TRUE(saveAndReleaseAll(t.wb));
+    t.dir.write("W.WKS", "EARLIER");
+    t.console.keys(transfer("W", "W.WKS", 4, 1));
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+    if (c.written) {
+      EXPECT_EQ(t.dir.read("W.WKS").size(), 1264u + 17u * static_cast<unsigned>(c.rows * c.cols))
+          << c.rows << "x" << c.cols;
+      EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+    } else {
+      EXPECT_EQ(t.dir.read("W.WKS"), "EARLIER") << c.rows << "x" << c.cols;
+      EXPECT_EQ(trimmed(t.console.rowText(24)), "LOTUS HOLDS AT MOST 2048 ROWS AND 256 COLUMNS");
+      EXPECT_EQ(t.wb.store.directory.record(slot).poolIndex, 0);
+    }
+  }
+}
+
 TEST(FileManager, DmiOverWithTermsBeyondTheLimitsLeavesTheFileAlone) {
   test::TestBench t;
   test::startProblem(t);
