@@ -17,8 +17,8 @@ blocks are taken back only when the pool is full).
 
 The operands are random matrices written in each program's own form before the runs: matrix
 files for zebvora (started without a restart file, it takes every NAME.PID file whose header is
-good), raw column-major doubles for the others. A and B are diagonally dominant or random, S is
-symmetric and positive definite with eigenvalues over three decades.
+good), raw column-major doubles for the others. A is diagonally dominant (well conditioned), B
+random, S symmetric and positive definite with eigenvalues over three decades.
 
 Usage: python3 matrix_statements.py BUILD-DIR   (ZV_BENCH_ORDERS=40,200 for some orders only)
 """
@@ -45,9 +45,16 @@ STATEMENTS = [
     ("E = EIGEN(S)", "E = EIGEN(S)", "E = eig(S);", "E = np.linalg.eigvalsh(S)", "S"),
 ]
 
-# Loop length and repetitions (the best of them is taken) by order.
-LOOPS = {40: (400, 3), 200: (20, 3), 1000: (2, 1)}
-WHOLE_REPEATS = {40: 5, 200: 3, 1000: 1}
+# Loop lengths by order, longer for the transposed sum (statement 1), which costs a few
+# microseconds at n = 40: each loop runs for tens of milliseconds at least, so that what the
+# start-up and the keep vary by stays small beside it. Repetitions: the best of them is taken.
+LOOPS = {40: 2000, 200: 20, 1000: 2}
+SUM_LOOPS = {40: 2000, 200: 100, 1000: 10}
+REPEATS = {40: 5, 200: 3, 1000: 2}
+
+
+def loop_length(n, index):
+    return SUM_LOOPS[n] if index == 1 else LOOPS[n]
 
 
 def make_matrices(n, rng):
@@ -112,8 +119,9 @@ def best(timings):
 
 
 class Zebvora:
-    def __init__(self, binary, work, n, matrices, pool):
-        self.binary, self.n, self.pool = binary, n, pool
+    def __init__(self, binary, work, n, matrices, configuration):
+        self.binary, self.n, self.configuration = binary, n, configuration
+        self.pool = configuration.pool(1)
         self.source = os.path.join(work, "zv-source-%d" % n)
         self.problem = os.path.join(work, "zv-problem")
         if not os.path.isdir(self.source):
@@ -139,6 +147,7 @@ class Zebvora:
         return run_child(argv, self.problem)[0]
 
     def loop(self, statement, operands, k, repeats):
+        self.pool = self.configuration.pool(k)
         lines = [statement, "I = 0", "1: I = I + 1"]
         full = lines + ["2: " + statement, "3: IF (I - %d) 1, 4, 4" % k, "4: CONTINUE"]
         empty = lines + ["3: IF (I - %d) 1, 4, 4" % k, "4: CONTINUE"]
@@ -148,6 +157,7 @@ class Zebvora:
         return per, empties.rss_kb
 
     def whole(self, statement, operands, repeats):
+        self.pool = self.configuration.pool(1)
         return best([self.run(operands, [statement]) for _ in range(repeats)])
 
 
@@ -166,10 +176,11 @@ def octave_load(n, names):
                    % (x, x, n, n) for x in names)
 
 
-def octave_per_statement(octave, directory, n, k, repeats):
+def octave_per_statement(octave, directory, n, repeats):
     """Per-statement CPU and wall of each statement inside one octave-cli process."""
-    lines = [octave_load(n, "ABS"), "K = %d;" % k]
+    lines = [octave_load(n, "ABS")]
     for index, (_, _, statement, _, _) in enumerate(STATEMENTS):
+        lines.append("K = %d;" % loop_length(n, index))
         lines.append(statement)  # once before the loops, as zebvora's runs do
         lines.append("bc = Inf; bw = Inf; ec = Inf; ew = Inf;")
         lines.append("for r = 1:%d" % repeats)
@@ -186,7 +197,7 @@ def octave_per_statement(octave, directory, n, k, repeats):
     return parse_per_statement(text)
 
 
-def numpy_per_statement(python, directory, n, k, repeats):
+def numpy_per_statement(python, directory, n, repeats):
     lines = [
         "import time", "import numpy as np",
         "M = {x: np.fromfile('%%s.bin' %% x, dtype='<f8').reshape((%d, %d), order='F') for x in 'ABS'}" % (n, n),
@@ -202,6 +213,7 @@ def numpy_per_statement(python, directory, n, k, repeats):
         "    for _ in range(k): pass",
     ]
     for index, (_, _, _, statement, _) in enumerate(STATEMENTS):
+        k = loop_length(n, index)
         lines += [
             "def body(k):",
             "    for _ in range(k): %s" % statement,
@@ -270,16 +282,22 @@ def ratio(a, b):
 class Configuration:
     def __init__(self, n, kind):
         self.n, self.kind = n, kind
-        k, _ = LOOPS[n]
         if kind == "default":
-            self.pool, self.text = None, "the default pool (%d values)" % DEFAULT_POOL
+            self.text = "the default pool (%d values)" % DEFAULT_POOL
         elif kind == "large":
-            # Each statement leaves at most two blocks of n x n behind it: the loop never fills it.
-            self.pool = (2 * (k + 1) + 4) * n * n + 10000
-            self.text = "a pool of %d values, more than the whole loop allocates" % self.pool
+            self.text = "a pool of (2 K + 6) n x n + 10000 values for a loop of K, more than it allocates"
         else:
-            self.pool = 6 * n * n + 10000
-            self.text = "a pool of 6 n x n + 10000 = %d values: the operands, the result and two more" % self.pool
+            self.text = "a pool of 6 n x n + 10000 = %d values: the operands, the result and two more" % self.pool(1)
+
+    def pool(self, k):
+        """The pool for a loop of k: None for the default."""
+        n = self.n
+        if self.kind == "default":
+            return None
+        if self.kind == "large":
+            # Each statement leaves at most two blocks of n x n behind it: the loop never fills it.
+            return (2 * k + 6) * n * n + 10000
+        return 6 * n * n + 10000
 
 
 def main():
@@ -308,29 +326,30 @@ def main():
         made, theirs = {}, {}
         for c in configurations:
             n = c.n
-            k, repeats = LOOPS[n]
+            repeats = REPEATS[n]
             if n not in made:
                 made[n] = make_matrices(n, rng)
                 raw = write_raw(work, n, made[n])
                 figures = {
-                    "oct": octave_per_statement(octave, raw, n, k, repeats) if octave else {},
-                    "np": numpy_per_statement(python, raw, n, k, repeats) if python else {},
+                    "oct": octave_per_statement(octave, raw, n, repeats) if octave else {},
+                    "np": numpy_per_statement(python, raw, n, repeats) if python else {},
                 }
                 for index in range(len(STATEMENTS)):
-                    figures[("oct", index)] = octave_whole(octave, raw, n, index, WHOLE_REPEATS[n]) if octave else None
-                    figures[("np", index)] = numpy_whole(python, raw, n, index, WHOLE_REPEATS[n]) if python else None
+                    figures[("oct", index)] = octave_whole(octave, raw, n, index, repeats) if octave else None
+                    figures[("np", index)] = numpy_whole(python, raw, n, index, repeats) if python else None
                 theirs[n] = figures
             figures = theirs[n]
-            zv = Zebvora(binary, work, n, made[n], c.pool)
+            zv = Zebvora(binary, work, n, made[n], c)
             start_rss = zv.run("", ["I = 0"]).rss_kb
             print()
-            print("n = %d, %s; loop of %d, best of %d" % (n, c.text, k, repeats))
+            print("n = %d, %s; loops of %d (the sum: %d), best of %d" % (
+                n, c.text, LOOPS[n], SUM_LOOPS[n], repeats))
             print("%-16s %9s %9s %9s %9s %9s %9s | %6s %6s %6s | %8s %8s %8s %6s | %6s" % (
                 "statement", "ours cpu", "wall", "oct cpu", "wall", "np cpu", "wall",
                 "/oct", "/oct w", "/np", "ours ms", "oct ms", "np ms", "/oct", "RSS"))
             for index, (label, statement, _, _, operands) in enumerate(STATEMENTS):
-                ours, _ = zv.loop(statement, operands, k, repeats)
-                whole = zv.whole(statement, operands, WHOLE_REPEATS[n])
+                ours, _ = zv.loop(statement, operands, loop_length(n, index), repeats)
+                whole = zv.whole(statement, operands, repeats)
                 oct_per, np_per = figures["oct"].get(index), figures["np"].get(index)
                 oct_whole, np_whole = figures[("oct", index)], figures[("np", index)]
                 print("%-16s %s %s %s %s %s %s | %s %s %s | %s %s %s %s | %6.1f" % (
