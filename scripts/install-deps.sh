@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing (only as root; otherwise it
-# names what is missing and stops). Usage: install-deps.sh [test|run|fuzz]
+# names what is missing and stops). Usage: install-deps.sh [test|run|fuzz|bench]
 set -euo pipefail
 kind=${1:-test}
 packages=(cmake make g++ libncurses-dev libblas-dev libpng-dev)
@@ -8,7 +8,7 @@ case "$kind" in
   test) packages+=(liblapack-dev libgtest-dev libgmock-dev libbenchmark-dev tmux python3-pil python3-numpy python3-scipy) ;;
   run) ;;
   fuzz) packages+=(clang libclang-rt-14-dev liblapack-dev) ;;
-  bench) packages+=(liblapack-dev libbenchmark-dev octave) ;;
+  bench) packages+=(liblapack-dev libbenchmark-dev octave python3-numpy) ;;
   *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
 esac
 missing=()

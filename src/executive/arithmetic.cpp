@@ -1,5 +1,6 @@
 #include "executive/arithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,19 +23,89 @@ bool elementWise(Result& out, F&& f) {
 
 bool sameShape(const Operand& a, const Operand& b) { return a.rows == b.rows && a.cols == b.cols; }
 
-// Element (i, j) of the product: row i of l (stride rows of l) times column j of r, summed in
-// order of k from 0.0, the same on every machine.
-void matrixProduct(const Operand& l, const Operand& r, Result& out) {
-  const int32_t n = l.cols;
-  for (int32_t j = 0; j < r.cols; ++j) {
-    const double* column = r.values + static_cast<ptrdiff_t>(j) * r.rows;
-    for (int32_t i = 0; i < l.rows; ++i) {
-      double sum = 0.0;
-      const double* row = l.values + i;
-      for (int32_t k = 0; k < n; ++k) sum += row[static_cast<ptrdiff_t>(k) * l.rows] * column[k];
-      out.values[static_cast<ptrdiff_t>(j) * l.rows + i] = sum;
+// The product's tiles: kTileRows x kTileCols elements held in registers over a panel of
+// kPanelDepth terms, rows of l in bands of kBandRows so that a band's panel stays in cache while
+// every column of the result passes over it.
+constexpr int32_t kTileRows = 4;
+constexpr int32_t kTileCols = 4;
+constexpr int32_t kPanelDepth = 256;
+constexpr int32_t kBandRows = 64;
+
+// Terms k0 .. k1 - 1 added into the rows x cols tile of out at (i0, j0): each element takes
+// them one by one in order of k, as the plain loop does.
+template <int32_t Rows, int32_t Cols>
+void productTile(const Operand& l, const Operand& r, Result& out, int32_t i0, int32_t j0, int32_t k0, int32_t k1) {
+  const ptrdiff_t lr = l.rows, rr = r.rows;
+  double sum[Cols][Rows];
+  for (int32_t c = 0; c < Cols; ++c)
+    for (int32_t i = 0; i < Rows; ++i) sum[c][i] = out.values[(j0 + c) * lr + i0 + i];
+  const double* a = l.values + i0;
+  const double* b = r.values + j0 * rr;
+  for (ptrdiff_t k = k0; k < k1; ++k) {
+    const double* column = a + k * lr;
+    for (int32_t c = 0; c < Cols; ++c) {
+      const double factor = b[c * rr + k];
+      for (int32_t i = 0; i < Rows; ++i) sum[c][i] += column[i] * factor;
     }
   }
+  for (int32_t c = 0; c < Cols; ++c)
+    for (int32_t i = 0; i < Rows; ++i) out.values[(j0 + c) * lr + i0 + i] = sum[c][i];
+}
+
+// The tiles at the edges, of any shape up to kTileRows x kTileCols.
+void edgeTile(const Operand& l, const Operand& r, Result& out, int32_t i0, int32_t rows, int32_t j0, int32_t cols,
+              int32_t k0, int32_t k1) {
+  const ptrdiff_t lr = l.rows, rr = r.rows;
+  for (ptrdiff_t j = j0; j < j0 + cols; ++j)
+    for (ptrdiff_t i = i0; i < i0 + rows; ++i) {
+      double sum = out.values[j * lr + i];
+      for (ptrdiff_t k = k0; k < k1; ++k) sum += l.values[k * lr + i] * r.values[j * rr + k];
+      out.values[j * lr + i] = sum;
+    }
+}
+
+// Element (i, j) of the product: row i of l times column j of r, summed in order of k from 0.0,
+// the same on every machine. The elements are computed tile by tile and a panel of terms at a
+// time, each element's partial sum kept between panels, so that every element still sees
+// sum := sum + l(i, k) * r(k, j) for k = 0, 1, ... in that order.
+void matrixProduct(const Operand& l, const Operand& r, Result& out) {
+  const int32_t m = l.rows, n = l.cols, p = r.cols;
+  std::fill(out.values, out.values + static_cast<ptrdiff_t>(m) * p, 0.0);
+  for (int32_t k0 = 0; k0 < n; k0 += kPanelDepth) {
+    const int32_t k1 = std::min(n, k0 + kPanelDepth);
+    for (int32_t b0 = 0; b0 < m; b0 += kBandRows) {
+      const int32_t b1 = std::min(m, b0 + kBandRows);
+      for (int32_t j0 = 0; j0 < p; j0 += kTileCols) {
+        const int32_t cols = std::min(kTileCols, p - j0);
+        int32_t i0 = b0;
+        if (cols == kTileCols)
+          for (; i0 + kTileRows <= b1; i0 += kTileRows) productTile<kTileRows, kTileCols>(l, r, out, i0, j0, k0, k1);
+        if (i0 < b1) edgeTile(l, r, out, i0, b1 - i0, j0, cols, k0, k1);
+      }
+    }
+  }
+}
+
+// Square blocks of the transposed walks: both arrays' lines of a block stay in cache.
+constexpr int32_t kTransposeBlock = 32;
+
+// f(i, j) for i < rows, j < cols, block by block, each block column by column.
+template <typename F>
+void blockWise(int32_t rows, int32_t cols, F&& f) {
+  for (int32_t j0 = 0; j0 < cols; j0 += kTransposeBlock) {
+    const int32_t j1 = std::min(cols, j0 + kTransposeBlock);
+    for (int32_t i0 = 0; i0 < rows; i0 += kTransposeBlock) {
+      const int32_t i1 = std::min(rows, i0 + kTransposeBlock);
+      for (int32_t j = j0; j < j1; ++j)
+        for (int32_t i = i0; i < i1; ++i) f(i, j);
+    }
+  }
+}
+
+// Matrix with matrix of one shape, element by element.
+template <typename Op>
+void pairWise(const Operand& l, const Operand& r, Result& out, Op op) {
+  for (int32_t i = 0; i < out.size; ++i) out.values[i] = op(l.values[i], r.values[i]);
 }
 
 }  // namespace
@@ -123,7 +194,15 @@ bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out
   switch (op) {
     case op::Add:
     case op::Subtract:
-      if (l.matrix && r.matrix && !sameShape(l, r)) return false;
+      if (l.matrix && r.matrix) {
+        if (!sameShape(l, r)) return false;
+        out.type = operand_type::Real;
+        if (op == op::Add)
+          pairWise(l, r, out, [](double a, double b) { return a + b; });
+        else
+          pairWise(l, r, out, [](double a, double b) { return a - b; });
+        return true;
+      }
       return elementWise(out, [&](int32_t i, double& v) {
         v = op == op::Add ? l.element(i) + r.element(i) : l.element(i) - r.element(i);
         return true;
@@ -156,6 +235,29 @@ bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out
     default:
       return false;
   }
+}
+
+void transposeValues(const double* from, int32_t rows, int32_t cols, double* to) {
+  const ptrdiff_t r = rows, c = cols;
+  blockWise(rows, cols, [&](ptrdiff_t i, ptrdiff_t j) { to[i * c + j] = from[j * r + i]; });
+}
+
+bool transposedSum(int16_t op, const Operand& l, const Operand& r, bool rSymmetric, Result& out) {
+  if (op != op::Add && op != op::Subtract) return false;
+  if (rSymmetric) {
+    if (!sameShape(l, r)) return false;
+    return binaryOperation(op, l, r, out);
+  }
+  if (l.rows != r.cols || l.cols != r.rows) return false;
+  out.type = operand_type::Real;
+  const ptrdiff_t lr = l.rows, rr = r.rows;
+  if (op == op::Add)
+    blockWise(l.rows, l.cols,
+              [&](ptrdiff_t i, ptrdiff_t j) { out.values[j * lr + i] = l.values[j * lr + i] + r.values[i * rr + j]; });
+  else
+    blockWise(l.rows, l.cols,
+              [&](ptrdiff_t i, ptrdiff_t j) { out.values[j * lr + i] = l.values[j * lr + i] - r.values[i * rr + j]; });
+  return true;
 }
 
 bool negateOperand(const Operand& a, Result& out) {

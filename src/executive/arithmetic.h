@@ -40,6 +40,15 @@ struct Result : Scalar {
 // refused one.
 bool binaryOperation(int16_t op, const Operand& l, const Operand& r, Result& out);
 
+// l + r' or l - r' (op::Add, op::Subtract) for the matrices l and r: the values of the operator
+// on l and the transpose of r, without the transpose made. A symmetric r stands for its own
+// transpose (the transpose of a matrix of symmetric form is a copy of its values), so it is
+// taken as it is. False: the operation is refused (the shapes do not fit, or another op).
+bool transposedSum(int16_t op, const Operand& l, const Operand& r, bool rSymmetric, Result& out);
+
+// The rows x cols array `from` (column by column) as the cols x rows array of its transpose.
+void transposeValues(const double* from, int32_t rows, int32_t cols, double* to);
+
 // op::Power on two scalars.
 bool scalarPower(const Scalar& l, const Scalar& r, Scalar& out);
 

@@ -292,6 +292,7 @@ class Executor {
 
   Outcome oneOperand(int16_t op) {
     if (st_.stackDepth < 1) return fail(execution_message::Incompatible);
+    if (op == op::Transpose && transposeIntoSum()) return transposeAndSum();
     if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand))
       return fail(execution_message::Allocation);
     const OperandShape shape = operandShape(an_, slot(operand_slot::Top));
@@ -309,6 +310,48 @@ class Executor {
     return ok ? kNext : fail(execution_message::Incompatible);
   }
 
+  // "load a, load b, transpose, + or -" with two matrices whose shapes fit: the transpose is the
+  // right operand of the word that follows, and the two words are taken in one step, without the
+  // transpose made as a temporary of its own. Whatever does not fit goes word by word.
+  bool transposeIntoSum() const {
+    if (ex_.wordPointer >= count_ || st_.stackDepth < 2) return false;
+    const int16_t next = words_[ex_.wordPointer];
+    const int16_t top = stackEntry(st_.stackDepth);
+    const int16_t below = stackEntry(st_.stackDepth - 1);
+    if ((next != op::Add && next != op::Subtract) || !isMatrixCode(top) || !isMatrixCode(below)) return false;
+    const MatrixDirectory& dir = wb_.store.directory;
+    const int16_t t = codeIndex(top), b = codeIndex(below);
+    if (t < 1 || t > kLastScratchSlot || b < 1 || b > kLastScratchSlot) return false;
+    const DirectoryRecord& r = dir.record(t);
+    const DirectoryRecord& l = dir.record(b);
+    return r.size > 0 && l.rows == r.cols && l.cols == r.rows;
+  }
+
+  // The result at the position of the left operand, as the operator would leave it on the
+  // transpose's result; the word pointer past the operator.
+  Outcome transposeAndSum() {
+    const int16_t op = words_[ex_.wordPointer];
+    if (!resolveEntry(st_.stackDepth, operand_slot::Top, ResolveMode::Operand) ||
+        !resolveEntry(st_.stackDepth - 1, operand_slot::Below, ResolveMode::Operand))
+      return fail(execution_message::Allocation);
+    const OperandShape top = operandShape(an_, slot(operand_slot::Top));
+    const OperandShape below = operandShape(an_, slot(operand_slot::Below));
+    OperandShape transposed = top;
+    std::swap(transposed.rows, transposed.cols);
+    if (!createResult(an_, ResultMode::Pair, static_cast<int16_t>(st_.stackDepth - 1), transposed, below))
+      return fail(execution_message::Allocation);
+    const Operand r = operandView(an_, slot(operand_slot::Top), top);
+    const Operand l = operandView(an_, slot(operand_slot::Below), below);
+    Result out = resultView(an_);
+    const bool ok = transposedSum(op, l, r, top.form == matrix_form::Symmetric, out);
+    finishResult(an_, out);
+    unpinOperands(an_);
+    ++ex_.wordPointer;
+    if (!ok) return fail(execution_message::Incompatible);
+    --st_.stackDepth;
+    return kNext;
+  }
+
   // The result's values are the operand's, as the columns x rows array of the transpose unless
   // the operand is symmetric.
   void transpose(const Operand& a, const OperandShape& shape, Result& out) {
@@ -322,10 +365,7 @@ class Executor {
       std::copy(a.values, a.values + a.size, out.values);
       return;
     }
-    const ColumnMajor from(a.values, a.rows, a.cols);
-    const ColumnMajor to(out.values, a.cols, a.rows);
-    for (int32_t j = 1; j <= a.cols; ++j)
-      for (int32_t i = 1; i <= a.rows; ++i) to(j, i) = from(i, j);
+    transposeValues(a.values, a.rows, a.cols, out.values);
     DirectoryRecord& r = wb_.store.directory.record(slot(operand_slot::Result).operandSlot);
     std::swap(r.rows, r.cols);
   }

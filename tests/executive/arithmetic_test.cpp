@@ -1,9 +1,14 @@
 // The values of the operators and functions through the executor, from hand-built instructions:
 // {postfix expression -> the result left on the stack, or the execution error}.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "executive/arithmetic.h"
 #include "executive/instruction_set.h"
 #include "executive/messages.h"
 #include "executive/pool_scalars.h"
@@ -166,8 +171,15 @@ TEST_F(Arithmetic, MatrixOperandsInEveryCombination) {
       {"A NEG", M(2, 2, {-1, -3, -2, -4})},
       {"B '", M(3, 2, {1, 3, 5, 2, 4, 6})},
       {"B ' '", M(2, 3, {1, 2, 3, 4, 5, 6})},
+      // a transposed right operand of + and -, and one that does not fit
+      {"B C ' +", M(2, 3, {2, 6, 5, 9, 8, 12})},
+      {"B C ' -", M(2, 3, {0, -2, 1, -1, 2, 0})},
+      {"A B ' +", E(execution_message::Incompatible)},
+      {"B B ' -", E(execution_message::Incompatible)},
+      {"A A ' - 1 +", M(2, 2, {1, 2, 0, 1})},
       // a temporary operand whose slot the result takes over
       {"B C ' + '", M(3, 2, {2, 5, 8, 6, 9, 12})},
+      {"B C * B C * ' +", M(2, 2, {44, 77, 77, 128})},
       {"A A + NEG", M(2, 2, {-2, -6, -4, -8})},
       {"A A + 2 MOD", M(2, 2, {0, 0, 0, 0})},
   };
@@ -256,6 +268,94 @@ TEST_F(Arithmetic, HugeIntegerExponentIsPoweredInLogarithmicSteps) {
   const int k = codeIndex(t.wb.executive.operandStack[0]);
   const double v = readPoolReal(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, k));
   EXPECT_NEAR(v / std::pow(1.0000001, 2e9), 1.0, 1e-6);
+}
+
+// The transpose of a matrix of symmetric form is a copy of its values, whose last bits need not
+// be symmetric: a sum with it adds the values as they are.
+TEST_F(Arithmetic, SumWithTheTransposeOfASymmetricMatrixAddsItsValuesAsTheyAre) {
+  const double above = 1.0 + std::ldexp(1.0, -52);
+  matrix("S", 2, 2, {2.0, 1.0, above, 3.0});
+  matrix("O", 2, 2, {0.0, 0.0, 0.0, 0.0});
+  ASSERT_EQ(record(codes_["S"]).form, matrix_form::Symmetric);
+  ASSERT_EQ(run("O S ' +"), loop_code::InstructionEnded);
+  ASSERT_TRUE(io.executionErrors.empty());
+  EXPECT_EQ(values(t.wb.executive.operandStack[0]), (std::vector<double>{2.0, 1.0, above, 3.0}));
+}
+
+// Matrices of every size up to a few tiles of the product's and the transposed walks' blocks, with
+// values whose sums round differently in any other order: each element is exactly what the plain
+// loops give (a sum from 0.0 in order of k; one operation per element).
+TEST(MatrixKernels, ProductAndTransposedSumsAreThoseOfThePlainLoops) {
+  struct Shape {
+    int32_t m, n, p;
+  };
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  auto values = [&](int32_t count) {
+    std::vector<double> v(static_cast<size_t>(count));
+    for (double& x : v) x = std::ldexp(mantissa(random), exponent(random));
+    return v;
+  };
+  auto view = [](const std::vector<double>& v, int32_t rows, int32_t cols) {
+    Operand o;
+    o.matrix = true;
+    o.type = operand_type::Real;
+    o.values = v.data();
+    o.rows = rows;
+    o.cols = cols;
+    o.size = rows * cols;
+    return o;
+  };
+  auto bits = [](const std::vector<double>& v) {
+    std::vector<uint64_t> b;
+    for (double x : v) b.push_back(std::bit_cast<uint64_t>(x));
+    return b;
+  };
+  for (const Shape s : {Shape{1, 1, 1}, Shape{3, 2, 5}, Shape{4, 4, 4}, Shape{7, 9, 6}, Shape{33, 31, 35},
+                        Shape{70, 300, 9}, Shape{65, 257, 66}}) {
+    SCOPED_TRACE(::testing::Message() << s.m << " x " << s.n << " times " << s.n << " x " << s.p);
+    std::vector<double> a = values(s.m * s.n), b = values(s.n * s.p), bt = values(s.n * s.m);
+    a[0] = std::numeric_limits<double>::infinity();  // inf x 0 in some sums, NaN beside finite terms
+    b[b.size() - 1] = 0.0;
+    std::vector<double> plain(static_cast<size_t>(s.m) * s.p), got(plain.size(), -1.0);
+    for (int32_t j = 0; j < s.p; ++j)
+      for (int32_t i = 0; i < s.m; ++i) {
+        double sum = 0.0;
+        for (int32_t k = 0; k < s.n; ++k) sum += a[static_cast<size_t>(k) * s.m + i] * b[static_cast<size_t>(j) * s.n + k];
+        plain[static_cast<size_t>(j) * s.m + i] = sum;
+      }
+    Result out;
+    out.matrix = true;
+    out.values = got.data();
+    out.rows = s.m;
+    out.cols = s.p;
+    out.size = s.m * s.p;
+    ASSERT_TRUE(binaryOperation(op::Multiply, view(a, s.m, s.n), view(b, s.n, s.p), out));
+    EXPECT_EQ(bits(got), bits(plain));
+
+    for (const int16_t operation : {op::Add, op::Subtract}) {
+      std::vector<double> sum(a.size()), fused(a.size(), -1.0), transposed(a.size());
+      for (int32_t j = 0; j < s.n; ++j)
+        for (int32_t i = 0; i < s.m; ++i) {
+          const size_t at = static_cast<size_t>(j) * s.m + i;
+          const double r = bt[static_cast<size_t>(i) * s.n + j];
+          sum[at] = operation == op::Add ? a[at] + r : a[at] - r;
+        }
+      Result into;
+      into.matrix = true;
+      into.values = fused.data();
+      into.rows = s.m;
+      into.cols = s.n;
+      into.size = s.m * s.n;
+      ASSERT_TRUE(transposedSum(operation, view(a, s.m, s.n), view(bt, s.n, s.m), false, into));
+      EXPECT_EQ(bits(fused), bits(sum));
+      transposeValues(bt.data(), s.n, s.m, transposed.data());
+      for (int32_t j = 0; j < s.n; ++j)
+        for (int32_t i = 0; i < s.m; ++i)
+          ASSERT_EQ(transposed[static_cast<size_t>(j) * s.m + i], bt[static_cast<size_t>(i) * s.n + j]);
+    }
+  }
 }
 
 TEST_F(Arithmetic, RefusedElementLeavesTheElementsBeforeItWritten) {
