@@ -86,20 +86,21 @@ bool writeRun(RecordFileWriter& out, int16_t column, int16_t firstRow, const dou
 
 MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   MatrixStatus st;
+  const int64_t size = int64_t{rows} * cols;
+  for (int64_t k = 0; k < size; ++k) st.nonzeroCount += values[k] != 0.0 ? 1 : 0;
   st.form = rows != cols ? matrix_form::Rectangular : matrix_form::Square;
-  bool symmetric = true;
+  if (st.form != matrix_form::Square) return st;
+  // Each pair above and below the diagonal once, down the columns; the first pair that differs
+  // by a relative 1e-15 or more decides.
   const ColumnMajor a(values, rows, cols);
-  for (int j = 1; j <= rows; ++j) {
-    for (int i = 1; i <= cols; ++i) {
-      if (a(j, i) != 0.0) ++st.nonzeroCount;
-      if (st.form == matrix_form::Square && symmetric && i > j) {
-        const double d = std::fabs(a(j, i) - a(i, j));
-        const double s = std::fabs(a(j, i)) + std::fabs(a(i, j));
-        if (s != 0.0 && d / s >= 1e-15) symmetric = false;
-      }
+  for (int j = 2; j <= cols; ++j) {
+    for (int i = 1; i < j; ++i) {
+      const double d = std::fabs(a(i, j) - a(j, i));
+      const double s = std::fabs(a(i, j)) + std::fabs(a(j, i));
+      if (s != 0.0 && d / s >= 1e-15) return st;
     }
   }
-  if (st.form == matrix_form::Square && symmetric) st.form = matrix_form::Symmetric;
+  st.form = matrix_form::Symmetric;
   return st;
 }
 
