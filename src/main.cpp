@@ -1,6 +1,6 @@
-// zebvora: the program. The full-screen run lives in runProgram, the batch run in runBatch; this
-// file only reads the command line and connects them to the terminal (or to standard output and
-// error) and the current directory.
+// zebvora: the program. The full-screen run lives in runProgram, the modes without a terminal in
+// runBatch and the exchange modes; this file only reads the command line and connects them to the
+// terminal (or to standard input, output and error) and the current directory.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +19,7 @@
 #include "platform/stop_signals.h"
 #include "platform/terminal_console.h"
 #include "shell/batch_run.h"
+#include "shell/exchange_modes.h"
 #include "shell/program_options.h"
 #include "shell/run_program.h"
 #include "store/pool_size.h"
@@ -56,6 +57,22 @@ int runFullScreen(const zv::ProgramOptions& options) {
   return status;
 }
 
+// A mode of the shell on the problem of the working directory.
+int runShellMode(zv::Workbench& wb, const zv::ProgramOptions& options, std::ostream& out, std::ostream& err) {
+  switch (options.mode) {
+    case zv::ProgramMode::Import:
+      return zv::runImport(wb, options, std::cin, err);
+    case zv::ProgramMode::Export:
+      return zv::runExport(wb, options, out, err);
+    case zv::ProgramMode::List:
+      return zv::runList(wb, options, out, err);
+    case zv::ProgramMode::Picture:
+      return zv::runPicture(wb, options, err);
+    default:
+      return zv::runBatch(wb, options.arguments.at(0), out, err);
+  }
+}
+
 int runWithoutTerminal(const zv::ProgramOptions& options) {
   zv::StopSignals stops;
   // Own streams over the two descriptors: at the end they tell whether everything arrived.
@@ -67,7 +84,7 @@ int runWithoutTerminal(const zv::ProgramOptions& options) {
     zv::Workbench wb(console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
     wb.poolSizeAsked = options.poolSize;
-    status = zv::runBatch(wb, options.arguments.at(0), out, err);
+    status = runShellMode(wb, options, out, err);
   } catch (const std::exception& e) {
     out.flush();
     err << "zebvora: " << e.what() << '\n';
@@ -101,6 +118,10 @@ int main(int argc, char** argv) {
     case zv::ProgramMode::FullScreen:
       return poolFits(options) ? runFullScreen(options) : 2;
     case zv::ProgramMode::Batch:
+    case zv::ProgramMode::Import:
+    case zv::ProgramMode::Export:
+    case zv::ProgramMode::List:
+    case zv::ProgramMode::Picture:
       return poolFits(options) ? runWithoutTerminal(options) : 2;
     case zv::ProgramMode::Help:
       return writeText(zv::usageText());

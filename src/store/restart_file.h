@@ -1,6 +1,7 @@
 #pragma once
 // PID.RST: the settings and the directory records carried from one run of a problem to the next.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,9 @@ struct RestartPoolRecord {
   int32_t size = kDefaultPoolSize;
 };
 RestartPoolRecord readRestartPoolRecord(StoreContext ctx);
+
+// True when the file begins as a restart file does: its settings record, then a count of 0 to
+// 100 matrix records, whatever its name and whatever follows.
+bool readsAsRestartFile(const std::filesystem::path& file);
 
 }  // namespace zv
