@@ -57,22 +57,6 @@ int runFullScreen(const zv::ProgramOptions& options) {
   return status;
 }
 
-// A mode of the shell on the problem of the working directory.
-int runShellMode(zv::Workbench& wb, const zv::ProgramOptions& options, std::ostream& out, std::ostream& err) {
-  switch (options.mode) {
-    case zv::ProgramMode::Import:
-      return zv::runImport(wb, options, std::cin, err);
-    case zv::ProgramMode::Export:
-      return zv::runExport(wb, options, out, err);
-    case zv::ProgramMode::List:
-      return zv::runList(wb, options, out, err);
-    case zv::ProgramMode::Picture:
-      return zv::runPicture(wb, options, err);
-    default:
-      return zv::runBatch(wb, options.arguments.at(0), out, err);
-  }
-}
-
 int runWithoutTerminal(const zv::ProgramOptions& options) {
   zv::StopSignals stops;
   // Own streams over the two descriptors: at the end they tell whether everything arrived.
@@ -84,7 +68,7 @@ int runWithoutTerminal(const zv::ProgramOptions& options) {
     zv::Workbench wb(console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
     wb.poolSizeAsked = options.poolSize;
-    status = runShellMode(wb, options, out, err);
+    status = zv::runShellMode(wb, options, std::cin, out, err);
   } catch (const std::exception& e) {
     out.flush();
     err << "zebvora: " << e.what() << '\n';

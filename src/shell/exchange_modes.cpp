@@ -437,4 +437,20 @@ int runPicture(Workbench& wb, const ProgramOptions& options, std::ostream& err) 
   });
 }
 
+int runShellMode(Workbench& wb, const ProgramOptions& options, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+  switch (options.mode) {
+    case ProgramMode::Import:
+      return runImport(wb, options, in, err);
+    case ProgramMode::Export:
+      return runExport(wb, options, out, err);
+    case ProgramMode::List:
+      return runList(wb, options, out, err);
+    case ProgramMode::Picture:
+      return runPicture(wb, options, err);
+    default:
+      return runBatch(wb, options.arguments.at(0), out, err);
+  }
+}
+
 }  // namespace zv

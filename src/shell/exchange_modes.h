@@ -34,4 +34,8 @@ int runList(Workbench& wb, const ProgramOptions& options, std::ostream& out, std
 // whole or not at all. Nothing of the problem changes.
 int runPicture(Workbench& wb, const ProgramOptions& options, std::ostream& err);
 
+// The mode of the command line that runs without a terminal: --run or one of the above.
+int runShellMode(Workbench& wb, const ProgramOptions& options, std::istream& in, std::ostream& out,
+                 std::ostream& err);
+
 }  // namespace zv
