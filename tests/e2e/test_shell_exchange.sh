@@ -112,4 +112,7 @@ status=0
   echo "$s" >status.txt
 } | head -c 10 >/dev/null
 [ "$(cat status.txt)" = 141 ] || fail "exit status $(cat status.txt) when the reader went away, expected 141"
+run --help
+[ "$status" = 0 ] && grep -q -- "--picture PID NAME FILE.png" out.txt && grep -q -- "--format F" out.txt &&
+  grep -q -- "--map M" out.txt && grep -q -- "--import ABC K2 k2.csv" out.txt || fail "--help"
 echo ok
