@@ -142,9 +142,9 @@ def imports(p):
         read = scipy.io.mmread(path)
         return f"{name}.mtx", np.asarray(read.toarray() if scipy.sparse.issparse(read) else read, dtype=np.float64)
 
-    def savetxt(name, matrix, **options):
+    def savetxt(name, matrix, skiprows=0, **options):
         np.savetxt(f"{p.work}/{name}.csv", matrix, delimiter=",", **options)
-        return f"{name}.csv", np.loadtxt(f"{p.work}/{name}.csv", delimiter=",", ndmin=2)
+        return f"{name}.csv", np.loadtxt(f"{p.work}/{name}.csv", delimiter=",", ndmin=2, skiprows=skiprows)
 
     cases = {
         "ARRAY": mmwrite("array", dense),
@@ -154,7 +154,7 @@ def imports(p):
         "INTEGER": mmwrite("integer", integers, field="integer"),
         "PATTERN": mmwrite("pattern", pattern, field="pattern"),
         "PLAIN": savetxt("plain", dense),
-        "HEADER": savetxt("header", dense, header=",".join(f"c{k}" for k in range(6)), comments=""),
+        "HEADER": savetxt("header", dense, 1, header=",".join(f"c{k}" for k in range(6)), comments=""),
         "COMMENT": savetxt("comment", dense, header="written by numpy"),
         "ROW": savetxt("row", row),
     }
