@@ -13,6 +13,7 @@ max_len_of() {
     help_file_fuzz) echo 65536 ;;
     startup_files_fuzz) echo 16384 ;;
     worksheet_reader_fuzz) echo 16384 ;;
+    matrix_market_reader_fuzz | csv_reader_fuzz) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

@@ -10,12 +10,15 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "exchange/byte_stream.h"
 #include "exchange/card_writer.h"
+#include "exchange/csv_format.h"
+#include "exchange/matrix_market.h"
 #include "exchange/worksheet_writer.h"
 #include "platform/memory_console.h"
 #include "platform/text_file.h"
@@ -111,6 +114,33 @@ int main(int argc, char** argv) {
     writeAll(corpus / "card_reader_fuzz" / ("deck-" + s.name), std::string("\x01\x02\x03", 3) + readAll(scratch / "D.DAT"));
   }
 
+  // The files of one matrix: the samples and values only these formats hold, as the writers write
+  // them; then what other programs write and the writers never do.
+  std::vector<Sample> oneMatrix = samples();
+  const double inf = std::numeric_limits<double>::infinity();
+  oneMatrix.push_back({"E", 2, 3, {0.1 + 0.2, -inf, inf, std::numeric_limits<double>::quiet_NaN(), -0.0, 5e-324}});
+  for (const Sample& s : oneMatrix) {
+    const MatrixToWrite m{makeName(s.name), s.values.data(), s.rows, s.cols, 0};
+    ByteStream mtx;
+    if (!mtx.create(scratch / "M.MTX") || writeMatrixMarket(mtx, m) != WriteResult::Ok || !mtx.close()) std::abort();
+    writeAll(corpus / "matrix_market_reader_fuzz" / ("array-" + s.name), readAll(scratch / "M.MTX"));
+    ByteStream csv;
+    if (!csv.create(scratch / "C.CSV") || writeCsv(csv, m) != WriteResult::Ok || !csv.close()) std::abort();
+    writeAll(corpus / "csv_reader_fuzz" / ("rows-" + s.name), readAll(scratch / "C.CSV"));
+  }
+  const std::pair<const char*, std::string> matrixMarket[] = {
+      {"coordinate-symmetric",
+       "%%MatrixMarket matrix coordinate real symmetric\n% comment\n\n3 3 4\n1 1 4.5\n3 1 -2\n2 2 1e-3\n3 1 1\n"},
+      {"coordinate-pattern", "%%MatrixMarket matrix coordinate pattern general\n2 3 2\n1 3\n2 1\n"},
+      {"array-skew", "%%matrixmarket MATRIX array integer skew-symmetric\r\n3 3\r\n1\r\n-2\r\n3\r\n"},
+  };
+  for (const auto& [name, text] : matrixMarket) writeAll(corpus / "matrix_market_reader_fuzz" / name, text);
+  const std::pair<const char*, std::string> csvFiles[] = {
+      {"header-quoted", "\xEF\xBB\xBF\"a\",\"b, c\"\r\n\"1.5\",2\r\n,-inf\r\n"},
+      {"semicolons-trailing", "# x;y\n1;2;\n\n3;4;\n"},
+      {"tabs", "1\t2\t3\n4\t\t6\n"},
+  };
+  for (const auto& [name, text] : csvFiles) writeAll(corpus / "csv_reader_fuzz" / name, text);
   const std::string help = readAll(argv[2]);
   if (help.empty()) std::abort();
   writeAll(corpus / "help_file_fuzz" / "built-help", help);

@@ -55,7 +55,7 @@ std::vector<EditorMessage> loadCommandFile(EditorSession& s) {
     } else {
       lines = read->lines;
       const auto backup = problemFileName(wb.problem, ProblemFile::Backup);
-      if (backup && copyFileDurably(wb.workDir / s.fileName, wb.workDir / *backup, error)) {
+      if (backup && copyFileDurably(wb.files(), wb.workDir / s.fileName, wb.workDir / *backup, error)) {
         wb.problem.fileFlag(ProblemFile::Backup) = 'Y';
       } else {
         // No copy of the file as it was: the user is told before a save replaces it.
@@ -118,7 +118,7 @@ void redrawEditor(EditorSession& s) {
 
 bool saveCommandText(EditorSession& s) {
   std::string error;
-  if (!writeCommandFile(s.wb.workDir / s.fileName, linesToSave(s.state), error)) return false;
+  if (!writeCommandFile(s.wb.files(), s.wb.workDir / s.fileName, linesToSave(s.state), error)) return false;
   s.wb.problem.fileFlag(ProblemFile::Command) = 'Y';
   s.state.changed = false;
   return true;

@@ -54,6 +54,18 @@ ByteStatus ByteStream::skip(size_t n) {
   return ByteStatus::Ok;
 }
 
+ByteStatus ByteStream::readSome(std::span<uint8_t> bytes, size_t& got) {
+  got = 0;
+  if (file_ == nullptr) return ByteStatus::Failed;
+  if (bytes.empty()) return ByteStatus::Ok;
+  errno = 0;
+  got = std::fread(bytes.data(), 1, bytes.size(), file_);
+  if (got > 0) return ByteStatus::Ok;
+  if (!std::ferror(file_)) return ByteStatus::End;
+  fail();
+  return ByteStatus::Failed;
+}
+
 bool ByteStream::write(std::span<const uint8_t> bytes) {
   if (file_ == nullptr) return false;
   errno = 0;
@@ -81,10 +93,10 @@ bool ByteStream::flush() {
   return std::fflush(file_) == 0 || fail();
 }
 
-bool ByteStream::sync() {
+bool ByteStream::sync(FileLayer& files) {
   if (!flush()) return false;
   errno = 0;
-  return fsync(fileno(file_)) == 0 || fail();
+  return files.sync(fileno(file_)) == 0 || fail();
 }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #pragma once
-// A file read or written as plain bytes, without records or lines: the worksheets the file
-// manager exchanges with spreadsheet programs.
+// A file read or written as plain bytes, without records or lines: the files of one matrix the
+// file manager exchanges with spreadsheet and numeric programs (worksheets, Matrix Market, CSV).
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exchange/exchange_source.h"
+#include "platform/file_layer.h"
 
 namespace zv {
 
@@ -31,13 +32,14 @@ class ByteStream final : public ByteSource {
   ByteStatus read(std::span<uint8_t> bytes) override;
   // Passes over n bytes the same way.
   ByteStatus skip(size_t n) override;
+  ByteStatus readSome(std::span<uint8_t> bytes, size_t& got) override;
   bool write(std::span<const uint8_t> bytes);
   bool rewind();
   // Ends the file at the current position, so nothing of a longer earlier content stays behind.
   bool truncateHere();
   bool flush();
   // Hands the bytes written to the system and waits until they are on the disk.
-  bool sync();
+  bool sync(FileLayer& files);
 
   // Why the last operation failed.
   const std::string& error() const { return error_; }

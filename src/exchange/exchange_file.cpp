@@ -32,8 +32,8 @@ bool ExchangeFile::close(std::string& error) {
   return linesClosed && bytesClosed;
 }
 
-bool ExchangeFile::sync(std::string& error) {
-  const bool ok = stream == StreamKind::Bytes ? bytes.sync() : lines.sync();
+bool ExchangeFile::sync(FileLayer& files, std::string& error) {
+  const bool ok = stream == StreamKind::Bytes ? bytes.sync(files) : lines.sync(files);
   if (!ok) error = this->error();
   return ok;
 }

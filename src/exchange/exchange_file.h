@@ -36,7 +36,7 @@ struct ExchangeFile {
   bool close(std::string& error);
   // Hands everything written to the disk before a transfer is told to have succeeded. False,
   // with the reason in `error`, when the disk refused it.
-  bool sync(std::string& error);
+  bool sync(FileLayer& files, std::string& error);
   // Why the last operation on the open stream, or opening it, failed.
   const std::string& error() const { return stream == StreamKind::Bytes ? bytes.error() : lines.error(); }
 };

@@ -5,7 +5,10 @@
 
 #include "exchange/card_reader.h"
 #include "exchange/card_writer.h"
+#include "exchange/csv_format.h"
 #include "exchange/dmi_writer.h"
+#include "exchange/matrix_market.h"
+#include "exchange/worksheet_format.h"
 #include "exchange/worksheet_reader.h"
 #include "exchange/worksheet_writer.h"
 
@@ -32,15 +35,30 @@ constexpr std::array kFormats = {
     ExchangeFormat{.choice = " LOTUS ",
                    .stream = StreamKind::Bytes,
                    .severalPerFile = false,
+                   .maxRows = worksheet::kMaxRows,
+                   .maxCols = worksheet::kMaxColumns,
                    .write = writeWorksheet,
                    .read = readWorksheet},
+    ExchangeFormat{.choice = "  MTX  ",
+                   .stream = StreamKind::Bytes,
+                   .severalPerFile = false,
+                   .readsWholeFile = true,
+                   .write = writeMatrixMarket,
+                   .read = readMatrixMarket},
+    ExchangeFormat{.choice = "  CSV  ",
+                   .stream = StreamKind::Bytes,
+                   .severalPerFile = false,
+                   .readsWholeFile = true,
+                   .write = writeCsv,
+                   .read = readCsv},
 };
 
 // Every format has a choice of the field's width, and a writer and reader for the kind of file it
-// is kept in.
+// is kept in; a reader of the whole file is one of a byte stream holding one matrix.
 constexpr bool wellFormed(const ExchangeFormat& f) {
   const bool lines = f.stream == StreamKind::Lines;
   return f.choice.size() == 7 && std::holds_alternative<LineWriter>(f.write) == lines &&
+         (!f.readsWholeFile || (!lines && !f.severalPerFile)) &&
          (!f.canRead() || std::holds_alternative<LineReader>(f.read) == lines);
 }
 static_assert(std::ranges::all_of(kFormats, wellFormed));
@@ -56,6 +74,7 @@ std::string_view ExchangeFormat::name() const {
 std::span<const ExchangeFormat> exchangeFormats() { return kFormats; }
 
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m) {
+  if (m.rows > format.maxRows || m.cols > format.maxCols) return WriteResult::TooLarge;
   return format.checkBeforeWriting == nullptr ? WriteResult::Ok : format.checkBeforeWriting(m);
 }
 
@@ -76,7 +95,7 @@ ReaderError readExchangeMatrix(const ExchangeFormat& format, ExchangeFile& file,
     FileLines in(file.lines);
     error = (*read)(in, request, into);
   } else if (const ByteReader* read = std::get_if<ByteReader>(&format.read)) {
-    error = (*read)(file.bytes, request, into);
+    if (!format.readsWholeFile || file.bytes.rewind()) error = (*read)(file.bytes, request, into);
   }
   file.currentNumber = request.currentNumber;
   return error;

@@ -35,6 +35,14 @@ struct ExchangeFormat {
   // Matrices follow each other in a file, so output may go to the end of a file (mode APPEND).
   // Else a file holds one matrix and is always written from its start (mode OVER).
   bool severalPerFile;
+  // The reader takes the whole file as its matrix: every reading starts at the file's start, also
+  // on a file still open from the reading before. Else a reading goes on where the last one
+  // ended.
+  bool readsWholeFile = false;
+  // The largest matrix a file of the format holds; a larger one is refused before its file is
+  // opened (WriteResult::TooLarge).
+  int16_t maxRows = 32767;
+  int16_t maxCols = 32767;
   // None: every matrix can be written.
   WriteCheck checkBeforeWriting = nullptr;
   // The writer and the reader, both of the format's kind of file; a format without a reader
@@ -50,7 +58,7 @@ struct ExchangeFormat {
 // The formats in the order the form offers them.
 std::span<const ExchangeFormat> exchangeFormats();
 
-// The format's check, Ok when it has none.
+// The format's checks: TooLarge beyond its rows or columns, then its own check; Ok when both pass.
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m);
 
 // Writes the matrix into the file, open for output as the format is kept, and hands what was
@@ -59,6 +67,8 @@ WriteResult writeExchangeMatrix(const ExchangeFormat& format, ExchangeFile& file
 
 // Reads from the file, open for input as the format is kept, into the sink; the file's
 // currentNumber stands for the request's, and moves on with it. Only for a format that canRead().
+// A format that readsWholeFile is read from the file's start; one that cannot go back there fails
+// with ReadError.
 ReaderError readExchangeMatrix(const ExchangeFormat& format, ExchangeFile& file, ReadRequest& request,
                                MatrixSink& into);
 

@@ -28,6 +28,24 @@ bool StringLines::seek(int64_t position) {
   return true;
 }
 
+ByteStatus ByteSource::readSome(std::span<uint8_t> bytes, size_t& got) {
+  got = 0;
+  while (got < bytes.size()) {
+    const ByteStatus status = read(bytes.subspan(got, 1));
+    if (status == ByteStatus::Failed) return status;
+    if (status == ByteStatus::End) break;
+    ++got;
+  }
+  return got > 0 || bytes.empty() ? ByteStatus::Ok : ByteStatus::End;
+}
+
+ByteStatus StringBytes::readSome(std::span<uint8_t> bytes, size_t& got) {
+  got = std::min(bytes.size(), bytes_.size() - at_);
+  if (got > 0) std::memcpy(bytes.data(), bytes_.data() + at_, got);
+  at_ += got;
+  return got > 0 || bytes.empty() ? ByteStatus::Ok : ByteStatus::End;
+}
+
 ByteStatus StringBytes::read(std::span<uint8_t> bytes) {
   const size_t got = std::min(bytes.size(), bytes_.size() - at_);
   if (got > 0) std::memcpy(bytes.data(), bytes_.data() + at_, got);

@@ -1,7 +1,7 @@
 #pragma once
 // Where an exchange-format reader takes its input from: a file of lines (card decks) or a stream
-// of bytes (worksheets), open in the file manager or held in memory, so that a reader runs the
-// same over a file and over a string of bytes.
+// of bytes (the files of one matrix: worksheets, Matrix Market, CSV), open in the file manager or
+// held in memory, so that a reader runs the same over a file and over a string of bytes.
 
 #include <cstdint>
 #include <span>
@@ -40,6 +40,9 @@ class ByteSource {
   virtual ByteStatus read(std::span<uint8_t> bytes) = 0;
   // Passes over n bytes the same way.
   virtual ByteStatus skip(size_t n) = 0;
+  // As many bytes as there are, up to bytes.size(); `got` tells how many. End: none was left. A
+  // source that can hand over more than one byte at a time says so here.
+  virtual ByteStatus readSome(std::span<uint8_t> bytes, size_t& got);
 };
 
 // The lines of an open text file.
@@ -78,6 +81,7 @@ class StringBytes final : public ByteSource {
   explicit StringBytes(std::string bytes) : bytes_(std::move(bytes)) {}
   ByteStatus read(std::span<uint8_t> bytes) override;
   ByteStatus skip(size_t n) override;
+  ByteStatus readSome(std::span<uint8_t> bytes, size_t& got) override;
 
  private:
   std::string bytes_;

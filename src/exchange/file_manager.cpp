@@ -36,6 +36,14 @@ constexpr std::string_view kTermsExceedLimits = "TERMS EXCEED OUTPUT LIMITS%";
 // A message of the form's row 24, cut to the width that is erased again.
 std::string fitMessage(const std::string& text) { return text.substr(0, kMessageWidth) + "%"; }
 
+// Why the format refuses a matrix before anything of it is written.
+std::string refusal(const ExchangeFormat& f, WriteResult why) {
+  if (why == WriteResult::TooLarge)
+    return fitMessage(std::string(f.name()) + " HOLDS AT MOST " + std::to_string(f.maxRows) + " ROWS AND " +
+                      std::to_string(f.maxCols) + " COLUMNS");
+  return std::string(kTermsExceedLimits);
+}
+
 enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
 enum ModeChoice : int16_t { Append = 1, Over };
 
@@ -227,12 +235,18 @@ class FileManagerForm {
         status("MATRIX DOES NOT EXIST%");
         return false;
       }
+      // Checked before the file is opened, so an existing file is never emptied for nothing; a
+      // matrix larger than the format holds is not even brought into memory.
+      const DirectoryRecord& r = wb_.store.directory.record(slot);
+      if (r.rows > f.maxRows || r.cols > f.maxCols) {
+        status(refusal(f, WriteResult::TooLarge));
+        return false;
+      }
       const LoadResult loaded = bringIntoMemory(wb_, slot, false);
       if (loaded == LoadResult::NoMemory) status("INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX%");
       if (loaded != LoadResult::Ok) return false;
-      // Checked before the file is opened, so an existing file is never emptied for nothing.
-      if (checkBeforeWriting(f, matrixToWrite(slot, external)) == WriteResult::TermsExceedLimits) {
-        status(kTermsExceedLimits);
+      if (const WriteResult fits = checkBeforeWriting(f, matrixToWrite(slot, external)); fits != WriteResult::Ok) {
+        status(refusal(f, fits));
         return false;
       }
     } else if (!isNewMatrixName(form_.internalName)) {
@@ -289,13 +303,13 @@ class FileManagerForm {
   bool write(const ExchangeFormat& f, const MatrixToWrite& m) {
     status("WRITING FILE%");
     const WriteResult result = writeExchangeMatrix(f, file_, m);
-    if (result == WriteResult::TermsExceedLimits) {
-      status(kTermsExceedLimits);
+    if (result == WriteResult::TermsExceedLimits || result == WriteResult::TooLarge) {
+      status(refusal(f, result));
       return false;
     }
     // Success is told only for what the disk has taken.
     std::string error;
-    if (result != WriteResult::Ok || !file_.sync(error)) {
+    if (result != WriteResult::Ok || !file_.sync(wb_.files(), error)) {
       if (error.empty()) error = file_.error();
       std::string ignored;
       file_.close(ignored);
@@ -329,7 +343,7 @@ class FileManagerForm {
     if (error == ReaderError::None)
       status("OPERATION SUCCESSFUL%");
     else
-      fileManagerError(wb_, error);
+      fileManagerError(wb_, error, request.where);
     return true;
   }
 

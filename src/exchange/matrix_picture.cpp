@@ -216,6 +216,12 @@ bool hasPictureExtension(std::string_view fileName) {
 
 bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject& subject, PictureMap map,
                         std::string& error) {
+  FileLayer system;
+  return writeMatrixPicture(system, file, subject, map, error);
+}
+
+bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, const PictureSubject& subject,
+                        PictureMap map, std::string& error) {
   if (subject.values == nullptr || subject.rows < 1 || subject.cols < 1) {
     error = "the matrix has no values";
     return false;
@@ -251,7 +257,7 @@ bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject&
   std::vector<uint8_t> row(static_cast<size_t>(g.width));
 
   std::string temporary;
-  const int fd = createDurableTemporary(file, temporary, error);
+  const int fd = createDurableTemporary(files, file, temporary, error);
   if (fd < 0) return false;
   ScopeExit removeTemporary([&temporary] { ::unlink(temporary.c_str()); });
   std::FILE* f = ::fdopen(fd, "wb");
@@ -270,7 +276,7 @@ bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject&
   job.file = f;
   bool ok = encodePng(job);
   if (!ok) error = job.writeError != 0 ? std::strerror(job.writeError) : job.message;
-  if (ok && (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)) {
+  if (ok && (std::fflush(f) != 0 || files.sync(::fileno(f)) != 0)) {
     ok = false;
     error = std::strerror(errno);
   }
@@ -278,14 +284,17 @@ bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject&
     ok = false;
     error = std::strerror(errno);
   }
-  if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (ok && files.rename(temporary, file) != 0) {
     ok = false;
     error = std::strerror(errno);
   }
   if (!ok) return false;
   removeTemporary.dismiss();
   // The rename reaches the disk only with the directory.
-  syncDirectory(file.parent_path());
+  if (files.syncDirectory(file.parent_path()) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 enum class PictureMap : int16_t { Magnitude, Population };
@@ -52,6 +54,9 @@ bool hasPictureExtension(std::string_view fileName);
 //
 // False, with the reason in `error`, for a matrix without values (no values, or no rows or
 // columns) and for a file that cannot be written (the system's reason).
+// The file's syncs go through `files`; without it, straight to the system.
+bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, const PictureSubject& subject,
+                        PictureMap map, std::string& error);
 bool writeMatrixPicture(const std::filesystem::path& file, const PictureSubject& subject, PictureMap map,
                         std::string& error);
 

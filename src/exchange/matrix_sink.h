@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "exchange/reader_error.h"
 #include "store/directory_record.h"
@@ -33,6 +34,10 @@ class MatrixSink {
   // Every value has been delivered: the matrix is complete. A matrix started and never finished
   // is not kept.
   virtual void finish() = 0;
+  // The most values a matrix started here can hold. A reader that learns a matrix's size only by
+  // reading its values refuses more than these (NoMemory) as soon as it has seen them, before it
+  // reads on.
+  virtual int64_t valueLimit() const = 0;
 
  protected:
   // create's sizes checked; the sink's own refusals.
@@ -55,6 +60,9 @@ struct ReadRequest {
   // Asked when the matrix taken has another name than externalName; false declines it, and so
   // does a reading without anyone to ask.
   TakeOtherName takeOtherName = nullptr;
+  // Set by a reader that failed, when it can tell: where in the file, as the error's message
+  // names it ("ROW 3, COLUMN 2", "LINE 7"); empty otherwise.
+  std::string where{};
 };
 
 }  // namespace zv

@@ -21,6 +21,7 @@ struct MatrixToWrite {
 enum class WriteResult {
   Ok,
   TermsExceedLimits,  // a value the format cannot hold: nothing of the matrix is written
+  TooLarge,           // more rows or columns than the format holds: nothing is written
   Failed,             // the file did not take what was written; its stream says why
 };
 

@@ -1,6 +1,7 @@
 #include "exchange/read_matrix.h"
 
 #include "store/column_major.h"
+#include "store/keep_journal.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/store_services.h"
@@ -39,6 +40,8 @@ ReaderError ReadMatrix::start(const MatrixName& name, int32_t rows, int32_t cols
   return ReaderError::None;
 }
 
+int64_t ReadMatrix::valueLimit() const { return wb_.store.pool.size(); }
+
 double* ReadMatrix::element(int32_t i, int32_t j) {
   if (!claimed_ || i < 1 || i > record_.rows || j < 1 || j > record_.cols) return nullptr;
   return &ColumnMajor(wb_.store.pool.ptr(record_.poolIndex), record_.rows, record_.cols)(i, j);
@@ -63,9 +66,11 @@ void ReadMatrix::finish() {
   record_.form = status.form;
   int16_t slot = findMatrix(wb_.store.directory, st.matrixCount, name_);
   if (slot != 0) {
-    // The old file stays until the new values replace it, durably, like any changed matrix's.
-    if (wb_.store.directory.record(slot).fileState != file_state::MemoryOnly)
-      record_.fileState = file_state::FileOutdated;
+    // The old file stays until the new values replace it at the keep, like any changed
+    // matrix's; what was written of the old matrix since the last keep is worth nothing now.
+    MatrixSlot& old = wb_.store.directory.slot(slot);
+    if (!dropWorkingFile(wb_, old.name, old.record)) record_.inWorkingFile = old.record.inWorkingFile;
+    if (old.record.fileState != file_state::MemoryOnly) record_.fileState = file_state::FileOutdated;
   } else {
     slot = static_cast<int16_t>(st.matrixCount + 1);
     st.matrixCount = slot;

@@ -27,6 +27,8 @@ class ReadMatrix final : public MatrixSink {
   void add(int32_t i, int32_t j, double value) override;
   // The matrix takes its slot, with its nonzero count and form.
   void finish() override;
+  // The pool's size: no matrix of more values is claimed.
+  int64_t valueLimit() const override;
 
  private:
   // Claims the storage, all 0.0. Refused with TooManyMatrices (a new matrix and no slot left) or

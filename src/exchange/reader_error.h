@@ -3,6 +3,7 @@
 // shown as number 250 + k with its message.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zv {
@@ -24,7 +25,12 @@ enum class ReaderError : int16_t {
 // The message of error k (1..7).
 std::string_view readerErrorMessage(ReaderError error);
 
-// "*** ERROR 25k" at row 23 and the message at row 24, both in reverse colours, for 5 seconds.
-void fileManagerError(Workbench& wb, ReaderError error);
+// The message without its closing "%", followed by the place in the file the reader named, when
+// it named one: "READ ERROR OCCURRED WHILE PROCESSING FILE: ROW 2, COLUMN 3".
+std::string readerErrorText(ReaderError error, std::string_view where = {});
+
+// "*** ERROR 25k" at row 23 and the message (readerErrorText) at row 24, both in reverse colours,
+// for 5 seconds.
+void fileManagerError(Workbench& wb, ReaderError error, std::string_view where = {});
 
 }  // namespace zv

@@ -39,6 +39,10 @@ inline constexpr uint16_t Unformatted = 0x0030;
 
 inline constexpr uint16_t kVersion = 0x0404;
 
+// The cells a worksheet of this release has: columns A to IV, rows 1 to 2048.
+inline constexpr int16_t kMaxColumns = 256;
+inline constexpr int16_t kMaxRows = 2048;
+
 // Body lengths of the cells taken: format byte, column, row, then the value.
 inline constexpr uint16_t kIntegerLength = 7;
 inline constexpr uint16_t kNumberLength = 13;

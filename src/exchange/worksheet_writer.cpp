@@ -134,6 +134,7 @@ std::vector<uint8_t> worksheetImage(const double* values, int16_t rows, int16_t 
 }
 
 WriteResult writeWorksheet(ByteStream& out, const MatrixToWrite& m) {
+  if (m.rows > kMaxRows || m.cols > kMaxColumns) return WriteResult::TooLarge;
   const std::vector<uint8_t> bytes = worksheetImage(m.values, m.rows, m.cols);
   const bool written = out.rewind() && out.write(bytes) && out.truncateHere() && out.flush();
   return written ? WriteResult::Ok : WriteResult::Failed;

@@ -63,9 +63,10 @@ class ExecutiveIo {
   // without a terminal goes on at once.
   virtual void endOfRun() {}
 
-  // The user asked for the end of the Analysis during an error's timed message (alt-x): it ends
-  // at once, as after STOP, and no later message waits.
+  // The user asked for the end of the Analysis (alt-x during an error's timed message or during a
+  // long method): it ends at once, as after STOP, and no later message waits.
   bool stopRequested() const { return stopRequested_; }
+  void requestStop() { stopRequested_ = true; }
 
   // How often it has waited for a person so far (an error's seconds, the pause after a line, a
   // key): a running program looks for alt-x after each. A run without a terminal never waits.
@@ -77,7 +78,6 @@ class ExecutiveIo {
 
  protected:
   void countWait() { ++waits_; }
-  void requestStop() { stopRequested_ = true; }
 
  private:
   int waits_ = 0;

@@ -65,8 +65,9 @@ void ExecutiveScreen::keepTypedLine(const std::string& line) {
   const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
   std::string error = "no file name";
   // After a failure the next line writes the file whole again.
-  const bool kept = name && (commandFile_.isOpen() ? commandFile_.append(line, error)
-                                                   : commandFile_.start(wb_.workDir / *name, typed_, error));
+  const bool kept =
+      name && (commandFile_.isOpen() ? commandFile_.append(line, error)
+                                     : commandFile_.start(wb_.files(), wb_.workDir / *name, typed_, error));
   if (kept) {
     wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
     failureShown_ = false;
@@ -179,7 +180,7 @@ void ExecutiveScreen::finish(bool interactive) {
   const bool upToDate = commandFile_.isOpen();
   bool written = commandFile_.close(error) && upToDate;
   const std::optional<std::string> name = problemFileName(wb_.problem, ProblemFile::Command);
-  if (!written) written = name && writeCommandFile(wb_.workDir / *name, typed_, error);
+  if (!written) written = name && writeCommandFile(wb_.files(), wb_.workDir / *name, typed_, error);
   if (name && std::filesystem::exists(wb_.workDir / *name)) wb_.problem.fileFlag(ProblemFile::Command) = 'Y';
   if (!written && interactive) showCommandFileFailure(error);
 }

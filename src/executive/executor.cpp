@@ -371,9 +371,13 @@ class Executor {
       to.poolIndex = from.poolIndex;
       from.poolIndex = 0;
       if (to.fileState < 0) to.fileState = file_state::FileOutdated;
-      const MatrixStatus s = matrixStatus(wb_.store.pool.ptr(to.poolIndex), to.rows, to.cols);
-      to.usedTerms = s.nonzeroCount;
-      to.form = s.form;
+      // The temporary's nonzero count and form came with its shape: they were counted when its
+      // values were made.
+      if (to.form == 0) {
+        const MatrixStatus s = matrixStatus(wb_.store.pool.ptr(to.poolIndex), to.rows, to.cols);
+        to.usedTerms = s.nonzeroCount;
+        to.form = s.form;
+      }
       return kNext;
     }
     // A user matrix is copied: storage first (the source pinned and its position kept up to

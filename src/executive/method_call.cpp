@@ -9,6 +9,7 @@
 #include "executive/pool_scalars.h"
 #include "numeric/hessenberg.h"
 #include "numeric/method_routine.h"
+#include "platform/console.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/value_pool.h"
@@ -26,6 +27,51 @@ static_assert(static_cast<int>(MethodStatus::incompatible) == execution_message:
               static_cast<int>(MethodStatus::notConverged) == execution_message::NotConverged);
 
 bool isSolver(int16_t method) { return method >= method_number::Solve && method <= method_number::Choleski; }
+
+// What call() ends with when the user stopped the method: no message, the Analysis ends.
+constexpr int kStoppedByTheUser = -1;
+
+int32_t hundredthsOfDay(const ClockReading& c) {
+  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
+}
+
+// Whether the user asks a running method to stop: an alt-x typed ahead or during it (the other
+// keys stay queued). A pending hang-up or stop signal raises ConsoleClosed from here, through the
+// kernel, which holds nothing that needs unwinding; the operands are on their files by then.
+//
+// The kernels ask after every column, elimination step, sweep or iteration, some thousands of
+// times in a long method. The keyboard is looked at once 3 hundredths of a second have passed on
+// the clock since the method began or since the last look. The clock is read ever less often
+// while it has not moved on far enough, down to once in 16 questions, so that a method on a
+// small matrix costs next to nothing more.
+class MethodStopPoll {
+ public:
+  explicit MethodStopPoll(Console& console) : console_(console), lastLook_(hundredthsOfDay(console.now())) {}
+
+  bool operator()() {
+    if (++sinceClock_ < clockEvery_) return false;
+    sinceClock_ = 0;
+    const int32_t now = hundredthsOfDay(console_.now());
+    // A clock that went back (midnight, a clock set) counts as time passed.
+    const int32_t passed = now - lastLook_;
+    if (passed >= 0 && passed < kHundredthsBetweenLooks) {
+      clockEvery_ = std::min(clockEvery_ * 2, kMostQuestionsPerClockReading);
+      return false;
+    }
+    lastLook_ = now;
+    clockEvery_ = 1;
+    return console_.pollInput() == PollResult::AltX;
+  }
+
+ private:
+  static constexpr int32_t kHundredthsBetweenLooks = 3;
+  static constexpr int kMostQuestionsPerClockReading = 16;
+
+  Console& console_;
+  int32_t lastLook_;
+  int sinceClock_ = 0;
+  int clockEvery_ = 1;
+};
 
 // A matrix operand as it was when it was saved to its file: what reading it back needs, even
 // when the result has taken its directory slot over since (a temporary at the result's position).
@@ -48,6 +94,12 @@ class MethodCall {
       ~ReleasePins() { unpinOperands(an); }
     } release{an_};
     const int error = call();
+    if (error == kStoppedByTheUser) {
+      // As alt-x between the instructions of a run: the Analysis ends without a message.
+      an_.io.requestStop();
+      ex_.methodFailed = 1;
+      return false;
+    }
     if (error != 0) {
       an_.io.reportExecutionError(error, an_.current.firstLine);
       ex_.methodFailed = 1;
@@ -127,9 +179,11 @@ class MethodCall {
     args.result = pool(resultPosition);
     args.workspace = plan.workspaceReals > 0 ? pool(workspacePosition) : nullptr;
 
+    MethodStopPoll stopPoll(wb_.console);
     MethodHooks hooks;
     hooks.ratioLine = [this](std::string_view line) { an_.io.outputLine(line); };
     hooks.qrIterationLimit = qrIterationLimit_;
+    hooks.stopRequested = [&stopPoll] { return stopPoll(); };
     MethodStatus status = runMethodKernel(args, hooks);
     if (status == MethodStatus::restoreAndRetryGaussElim) {
       // Cholesky gave up part way through A and B: both come back from the files just written,
@@ -141,8 +195,28 @@ class MethodCall {
       args.method = method_number::GaussElim;
       status = runMethodKernel(args, hooks);
     }
+    if (status == MethodStatus::stopped) {
+      giveUp(solver && !sameMatrix, bPosition);
+      return kStoppedByTheUser;
+    }
     finishResult();
     return static_cast<int16_t>(status);
+  }
+
+  // The method was stopped part way. Its result is dropped, so that its partial values are never
+  // written anywhere; A and B (a user's matrices) come back from the files just written into the
+  // pool positions they had, and are in memory again as they were before the call.
+  void giveUp(bool restoreB, int32_t bPosition) {
+    const OperandDescriptor& result = ex_.operands[operand_slot::Result];
+    record(result).poolIndex = 0;
+    restore(a(), savedA_, a().operandPoolIndex);
+    if (restoreB) restore(b(), savedB_, bPosition);
+  }
+
+  void restore(const OperandDescriptor& d, const SavedOperand& s, int32_t position) {
+    // A temporary operand ends with the Analysis; its slot may be the result's by now.
+    if (d.operandSlot < 1 || d.operandSlot > kUserSlots) return;
+    if (readBack(s, position)) record(d).poolIndex = position;
   }
 
   // Resolves stack entry p into the descriptor. A matrix of order 0 in memory (DEFINE Z, 0, 0) is

@@ -20,8 +20,13 @@ namespace zv {
 // False: execution error 1, 2, 6, 7, 8 or 15 has been reported for the instruction's first
 // line and methodFailed is 1; the instruction does not go on. Error 15 (no convergence) leaves
 // the result in place: open eigenvalues 0, GAUSEID's last iterate.
+// Also false when the user stopped a long method (alt-x): nothing is reported, the result is
+// dropped, A and B are read back from their files into memory as they were, methodFailed is 1 and
+// the Analysis is to end (ExecutiveIo::stopRequested). A hang-up or a stop signal during the
+// method raises ConsoleClosed, with the operands on their files.
 // Either way the pins of the operands and the result are released, and once the method has run
-// the matrix operands are on their files and not in memory (the next reference reads them back).
+// to its end the matrix operands are on their files and not in memory (the next reference reads
+// them back).
 bool runMethod(Analysis& an);
 
 // The same with the general eigenvalue iteration allowed qrIterationLimit iterations per

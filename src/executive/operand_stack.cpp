@@ -53,7 +53,7 @@ bool resolveOperand(Analysis& an, int16_t code, OperandDescriptor& out, ResolveM
             an, [&](std::span<int32_t> p) { return bringIntoMemory(wb, index, pin, p) == LoadResult::Ok; });
         if (!ok) return false;
       } else if (mode == ResolveMode::Operand) {
-        r.pinned = 1;
+        pinMatrix(wb.store, index);
       }
       out = {r.poolIndex, kind, operand_type::Real, index};
       return true;
@@ -133,7 +133,7 @@ void placeMatrixResult(Analysis& an, int16_t p, int16_t rows, int16_t cols, int3
   r.timeStamp = wb.store.state.timeStamp;
   r.size = static_cast<int32_t>(rows) * cols;
   r.poolIndex = position;
-  r.pinned = 1;
+  pinMatrix(wb.store, slot);
   r.usedTerms = 0;
   r.form = 0;
   if (r.fileState < 0) r.fileState = file_state::FileOutdated;
@@ -177,12 +177,6 @@ void unpinOperands(Analysis& an) {
       an.wb.store.directory.record(d.operandSlot).pinned = 0;
 }
 
-void unpinAll(Analysis& an) {
-  // Slots past the user matrices in use hold no matrix, so they have no pin to clear.
-  MatrixDirectory& dir = an.wb.store.directory;
-  const int16_t users = std::min<int16_t>(an.wb.store.state.matrixCount, kUserSlots);
-  for (int s = 1; s <= users; ++s) dir.record(s).pinned = 0;
-  for (int s = kFirstScratchSlot; s <= kLastScratchSlot; ++s) dir.record(s).pinned = 0;
-}
+void unpinAll(Analysis& an) { unpinAll(an.wb.store); }
 
 }  // namespace zv

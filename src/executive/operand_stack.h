@@ -133,7 +133,7 @@ void finishResult(Analysis& an, const Result& r);
 
 // pinned := 0 for the matrices in the three operand slots.
 void unpinOperands(Analysis& an);
-// pinned := 0 in every directory slot in use, user and scratch.
+// pinned := 0 in every slot pinned since the last unpinAll.
 void unpinAll(Analysis& an);
 
 }  // namespace zv

@@ -126,7 +126,7 @@ PreparationResult prepareWithPaths(Analysis& an, ExecutiveLog& log, const Analys
       std::vector<std::string> backup;
       backup.reserve(cmd->lines.size());
       for (const std::string& line : cmd->lines) backup.push_back(withoutTrailingBlanks(line));
-      if (!writeCommandFile(paths.backup, backup, error)) {
+      if (!writeCommandFile(wb.files(), paths.backup, backup, error)) {
         return {Preparation::KeysAgain, ".BAK FILE CANNOT BE WRITTEN: " + error};
       }
       wb.problem.fileFlag(ProblemFile::Backup) = 'Y';

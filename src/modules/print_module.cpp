@@ -21,8 +21,14 @@ constexpr int kMessageSeconds = 3;
 // one data line would not fit any more.
 class ListingWriter {
  public:
-  ListingWriter(const ConfigSettings& config, char formFeedChar, const MatrixName& name, const DirectoryRecord& record)
-      : config_(config), formFeed_(formFeedChar), name_(name), record_(record), counter_(config.linesPerPage) {}
+  ListingWriter(const ConfigSettings& config, char formFeedChar, const MatrixName& name, const DirectoryRecord& record,
+                const ListingLine& sink)
+      : config_(config),
+        formFeed_(formFeedChar),
+        name_(name),
+        record_(record),
+        sink_(sink),
+        counter_(config.linesPerPage) {}
 
   void startBlock() {
     if (config_.linesPerPage >= counter_ + 4) return;
@@ -52,39 +58,43 @@ class ListingWriter {
     write(format, values);
   }
 
-  std::vector<std::string> lines;
+  // False once the sink has ended the listing.
+  bool ok() const { return ok_; }
 
  private:
   void write(const Format& format, std::span<const FormatValue> values) {
-    const size_t before = lines.size();
-    formatWrite(lines, kRecordLength, format, values);
-    for (size_t k = before; k < lines.size(); ++k) lines[k] = std::string(trimRight(lines[k]));
-    counter_ += static_cast<int>(lines.size() - before);
+    records_.clear();
+    formatWrite(records_, kRecordLength, format, values);
+    for (const std::string& record : records_) ok_ = ok_ && sink_(std::string(trimRight(record)));
+    counter_ += static_cast<int>(records_.size());
   }
 
   const ConfigSettings& config_;
   char formFeed_;
   const MatrixName& name_;
   const DirectoryRecord& record_;
+  const ListingLine& sink_;
   int counter_;
+  bool ok_ = true;
+  std::vector<std::string> records_;  // the lines of one format, reused from line to line
 };
 
 }  // namespace
 
-std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
-                                      const MatrixRef& matrix) {
+bool printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind, const MatrixRef& matrix,
+                  const ListingLine& line) {
   const double* values = matrix.values;
   const int16_t rows = matrix.rows;
   const int16_t cols = matrix.cols;
-  ListingWriter out(config, formFeedChar, matrix.name, *matrix.record);
-  if (values == nullptr || rows < 1 || cols < 1) return std::move(out.lines);
+  ListingWriter out(config, formFeedChar, matrix.name, *matrix.record, line);
+  if (values == nullptr || rows < 1 || cols < 1) return true;
   // Ten values fill the widest page; the configuration keeps the width within 40..132.
   const int32_t perLine = std::clamp((config.columnsPerPage - 6) / 12, 1, 10);
   const bool byRow = kind == PrintKind::Row;
   const int32_t blocks = byRow ? rows : cols;
   const int32_t n = byRow ? cols : rows;
   std::vector<double> v(static_cast<size_t>(n));
-  for (int32_t k = 1; k <= blocks; ++k) {
+  for (int32_t k = 1; k <= blocks && out.ok(); ++k) {
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t i = byRow ? k : j;
       const int32_t c = byRow ? j : k;
@@ -110,7 +120,17 @@ std::vector<std::string> printListing(const ConfigSettings& config, char formFee
       if (j > n) break;
     }
   }
-  return std::move(out.lines);
+  return out.ok();
+}
+
+std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
+                                      const MatrixRef& matrix) {
+  std::vector<std::string> lines;
+  printListing(config, formFeedChar, kind, matrix, [&lines](const std::string& text) {
+    lines.push_back(text);
+    return true;
+  });
+  return lines;
 }
 
 bool printMatrix(Workbench& wb, PrintKind kind, const MatrixRef& matrix) {
@@ -119,7 +139,6 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixRef& matrix) {
     wb.screen.flashMessage(24, 0, "Cannot write the print file: the problem id makes no file name%", kMessageSeconds);
     return false;
   }
-  const std::vector<std::string> lines = printListing(wb.config, wb.problem.formFeedChar, kind, matrix);
   // Listings of one run follow each other; the first of a run replaces those of earlier runs.
   const bool append = wb.problem.fileFlag(ProblemFile::Listing) == 'Y' && wb.store.state.printFileStarted != 0;
   TextFile file;
@@ -130,8 +149,10 @@ bool printMatrix(Workbench& wb, PrintKind kind, const MatrixRef& matrix) {
   }
   wb.store.state.printFileStarted = 1;
   wb.problem.fileFlag(ProblemFile::Listing) = 'Y';
-  bool ok = true;
-  for (const std::string& line : lines) ok = ok && file.writeLine(line);
+  // The lines go to the file as they are made, so a listing of any size needs no more memory
+  // than one of its lines.
+  bool ok = printListing(wb.config, wb.problem.formFeedChar, kind, matrix,
+                         [&file](const std::string& line) { return file.writeLine(line); });
   ok = file.close() && ok;
   if (!ok) wb.screen.flashMessage(24, 0, "Cannot write " + *fileName + ": " + file.error() + "%", kMessageSeconds);
   return ok;

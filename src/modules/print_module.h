@@ -6,6 +6,7 @@
 // WRITE statement print through here.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ struct Workbench;
 
 enum class PrintKind : int16_t { Row = 1, Column = 2, Full = 3 };
 
-// The lines of one listing, without line ends and without trailing blanks. Page length, width
-// and the form-feed character come from the settings; the matrix's record must be set.
+// Takes one line of a listing; false ends the listing there.
+using ListingLine = std::function<bool(const std::string& line)>;
+
+// The lines of one listing, one by one as they are made, without line ends and without trailing
+// blanks. Page length, width and the form-feed character come from the settings; the matrix's
+// record must be set. False when the line sink ended it.
+bool printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind, const MatrixRef& matrix,
+                  const ListingLine& line);
+// The same listing as a whole.
 std::vector<std::string> printListing(const ConfigSettings& config, char formFeedChar, PrintKind kind,
                                       const MatrixRef& matrix);
 

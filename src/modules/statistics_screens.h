@@ -14,9 +14,18 @@ namespace zv {
 
 struct Workbench;
 
-// The heading and one line of the summary listing (80 columns, ending before the "%").
-std::string summaryHeading();
-std::string summaryLine(const MatrixName& name, const DirectoryRecord& record);
+// The two layouts of the summary listing. Narrow is the listing of every pool of the default size;
+// Wide (79 columns) gives sizes, counts and positions ten columns each, for a listing in which one
+// of them would otherwise run into the field before it.
+enum class SummaryLayout { Narrow, Wide };
+
+// Narrow when every size, count and position of the records keeps a blank before it there.
+SummaryLayout summaryLayout(std::span<const DirectoryRecord* const> records);
+
+// The heading and one line of the summary listing (ending before the "%").
+std::string summaryHeading(SummaryLayout layout = SummaryLayout::Narrow);
+std::string summaryLine(const MatrixName& name, const DirectoryRecord& record,
+                        SummaryLayout layout = SummaryLayout::Narrow);
 
 // Status: one line per user matrix in the given order of directory slots, 22 to a screen.
 void summaryListing(Workbench& wb, std::span<const int16_t> order);

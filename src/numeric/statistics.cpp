@@ -72,17 +72,31 @@ BlockTally tallyBlock(ColumnMajor<const double> m, int firstRow, int lastRow, in
 }
 
 MagnitudeScale magnitudeScale(ColumnMajor<const double> m) {
-  MagnitudeScale s;
-  if (m.values() != nullptr && m.rows() > 0 && m.cols() > 0) {
-    // Equal extremes are found in any order, so the scan follows the values' own order.
-    const double* a = m.values();
-    const size_t n = static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols());
-    s.vmax = s.vmin = a[0];
-    for (size_t k = 1; k < n; ++k) {
-      if (a[k] > s.vmax) s.vmax = a[k];
-      if (a[k] < s.vmin) s.vmin = a[k];
-    }
+  MagnitudeScan scan;
+  if (m.values() != nullptr && m.rows() > 0 && m.cols() > 0)
+    scan.add(m.values(), static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols()));
+  return scan.scale();
+}
+
+void MagnitudeScan::add(const double* values, size_t n) {
+  // Equal extremes are found in any order, so the scan follows the values' own order; the first
+  // value starts both extremes, whatever it is.
+  size_t k = 0;
+  if (!started_ && n > 0) {
+    vmax_ = vmin_ = values[0];
+    started_ = true;
+    k = 1;
   }
+  for (; k < n; ++k) {
+    if (values[k] > vmax_) vmax_ = values[k];
+    if (values[k] < vmin_) vmin_ = values[k];
+  }
+}
+
+MagnitudeScale MagnitudeScan::scale() const {
+  MagnitudeScale s;
+  s.vmax = vmax_;
+  s.vmin = vmin_;
   if (s.vmax == s.vmin) {
     const double tenth = static_cast<double>(0.1f);
     s.vmax = s.vmax + tenth * s.vmax;

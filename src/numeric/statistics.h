@@ -4,6 +4,7 @@
 // modules/statistics_screens.h.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "store/column_major.h"
@@ -56,6 +57,19 @@ struct MagnitudeScale {
 // The largest and smallest values of the matrix, spread to a tenth of the value on either side
 // when they are equal (the tenth in single precision); a matrix without values gives 0, 0, 0.
 MagnitudeScale magnitudeScale(ColumnMajor<const double> m);
+
+// The same scale gathered piece by piece, the values handed over in their own order (a screen
+// that tells how far it has come scans a large matrix column by column).
+class MagnitudeScan {
+ public:
+  void add(const double* values, size_t n);
+  MagnitudeScale scale() const;
+
+ private:
+  bool started_ = false;
+  double vmax_ = 0.0;
+  double vmin_ = 0.0;
+};
 
 // Where colour level k (1..12) begins: vmax - (k - 1) step, the value its legend line shows.
 double levelValue(const MagnitudeScale& scale, int level);

@@ -17,13 +17,8 @@ namespace {
 
 std::string lastError() { return std::strerror(errno); }
 
-bool writeMarked(std::FILE* f, std::span<const uint8_t> record) {
-  uint8_t marker[4];
-  putLe32(marker, static_cast<int32_t>(record.size()));
-  return std::fwrite(marker, 1, 4, f) == 4 &&
-         (record.empty() || std::fwrite(record.data(), 1, record.size(), f) == record.size()) &&
-         std::fwrite(marker, 1, 4, f) == 4;
-}
+constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
 
 }  // namespace
 
@@ -38,77 +33,85 @@ double getLeDouble(const uint8_t* p) {
   return std::bit_cast<double>(bits);
 }
 
-RecordFileWriter::~RecordFileWriter() { discard(); }
-
-void RecordFileWriter::discard() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-    temp_.clear();
-  }
+RecordFileWriter::~RecordFileWriter() {
+  if (fd_ >= 0) files_->close(fd_);
 }
 
-bool RecordFileWriter::open(const std::filesystem::path& target) {
-  discard();
-  target_ = target;
+bool RecordFileWriter::fail(const std::string& why) {
+  if (!failed_) error_ = why;
+  failed_ = true;
+  return false;
+}
+
+bool RecordFileWriter::open(FileLayer& files, const std::filesystem::path& path) {
+  if (fd_ >= 0) files_->close(fd_);
+  files_ = &files;
+  length_ = 0;
   failed_ = false;
-  std::string temporary;
-  const int fd = createDurableTemporary(target, temporary, error_);
-  if (fd < 0) {
-    failed_ = true;
-    return false;
-  }
-  temp_ = temporary;
-  file_ = fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    ::close(fd);
-    error_ = lastError();
-    failed_ = true;
-    discard();
-    return false;
-  }
+  error_.clear();
+  buffer_.clear();
+  // O_CREAT with the full mode lets the umask decide, as for any new file; a file that is there
+  // keeps its mode.
+  fd_ = files.open(path, O_WRONLY | O_CREAT, kNewFileMode);
+  if (fd_ < 0) return fail(lastError());
+  buffer_.reserve(kWriteBuffer);
   return true;
+}
+
+bool RecordFileWriter::drain() {
+  if (buffer_.empty()) return true;
+  std::string why;
+  if (!writeAll(*files_, fd_, buffer_.data(), buffer_.size(), why)) return fail(why);
+  buffer_.clear();
+  return true;
+}
+
+bool RecordFileWriter::put(const void* bytes, size_t n) {
+  if (fd_ < 0 || failed_) return false;
+  length_ += static_cast<int64_t>(n);
+  if (buffer_.size() + n <= kWriteBuffer) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    buffer_.insert(buffer_.end(), p, p + n);
+    return true;
+  }
+  // A block larger than the buffer goes straight from where it is.
+  std::string why;
+  return drain() && (writeAll(*files_, fd_, bytes, n, why) || fail(why));
 }
 
 bool RecordFileWriter::write(std::span<const uint8_t> record) {
-  if (file_ == nullptr || failed_) return false;
-  if (!writeMarked(file_, record)) {
-    error_ = lastError();
-    failed_ = true;
-    return false;
-  }
-  return true;
+  uint8_t marker[4];
+  putLe32(marker, static_cast<int32_t>(record.size()));
+  return put(marker, 4) && (record.empty() || put(record.data(), record.size())) && put(marker, 4);
 }
 
-bool RecordFileWriter::commit() {
-  if (file_ == nullptr || failed_) {
-    discard();
-    return false;
+bool RecordFileWriter::writeValues(const double* values, size_t count) {
+  uint8_t marker[4];
+  putLe32(marker, static_cast<int32_t>(count * 8));
+  if (!put(marker, 4)) return false;
+  if constexpr (kLittleEndianHost) {
+    if (count > 0 && !put(values, count * 8)) return false;
+  } else {
+    uint8_t block[512];
+    for (size_t k = 0; k < count;) {
+      const size_t n = std::min(count - k, sizeof block / 8);
+      for (size_t i = 0; i < n; ++i) putLeDouble(&block[i * 8], values[k + i]);
+      if (!put(block, n * 8)) return false;
+      k += n;
+    }
   }
-  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  if (!flushed) error_ = lastError();
-  const bool closed = std::fclose(file_) == 0;
-  if (flushed && !closed) error_ = lastError();
-  file_ = nullptr;
-  if (!flushed || !closed) {
-    discard();
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp_, target_, ec);
-  if (ec) {
-    error_ = ec.message();
-    discard();
-    return false;
-  }
-  temp_.clear();
-  // The rename reaches the disk only with the directory.
-  syncDirectory(target_.parent_path());
-  return true;
+  return put(marker, 4);
+}
+
+bool RecordFileWriter::finish(bool sync) {
+  if (fd_ < 0) return false;
+  // The old content may be longer than the new: it is cut off after the last record.
+  bool ok = drain() && (files_->truncate(fd_, length_) == 0 || fail(lastError())) &&
+            (!sync || files_->sync(fd_) == 0 || fail(lastError()));
+  const int fd = fd_;
+  fd_ = -1;
+  if (files_->close(fd) != 0) ok = fail(lastError());
+  return ok && !failed_;
 }
 
 bool RecordFileAppender::create(const std::filesystem::path& path) {
@@ -187,6 +190,34 @@ RecordStatus RecordFileReader::next(std::vector<uint8_t>& record, size_t maxLeng
     return RecordStatus::Damaged;
   }
   remaining_ -= 8 + static_cast<int64_t>(n);
+  return RecordStatus::Ok;
+}
+
+RecordStatus RecordFileReader::nextValues(double* values, size_t count) {
+  if (file_ == nullptr || damaged_) return RecordStatus::Damaged;
+  if (remaining_ == 0) return RecordStatus::End;
+  const auto damaged = [this] {
+    damaged_ = true;
+    return RecordStatus::Damaged;
+  };
+  uint8_t head[4];
+  uint8_t tail[4];
+  if (remaining_ < 8 || std::fread(head, 1, 4, file_) != 4) return damaged();
+  const int64_t n = getLe32(head);
+  if (n < 0 || n > remaining_ - 8 || static_cast<uint64_t>(n) != uint64_t{count} * 8) return damaged();
+  if constexpr (kLittleEndianHost) {
+    if (count > 0 && std::fread(values, 8, count, file_) != count) return damaged();
+  } else {
+    uint8_t block[512];
+    for (size_t k = 0; k < count;) {
+      const size_t m = std::min(count - k, sizeof block / 8);
+      if (std::fread(block, 8, m, file_) != m) return damaged();
+      for (size_t i = 0; i < m; ++i) values[k + i] = getLeDouble(&block[i * 8]);
+      k += m;
+    }
+  }
+  if (std::fread(tail, 1, 4, file_) != 4 || getLe32(tail) != n) return damaged();
+  remaining_ -= 8 + n;
   return RecordStatus::Ok;
 }
 

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
-// Writes a whole record file durably: the records go to a hidden temporary file in the same
-// directory, which replaces the target only when everything was written (commit). A writer that
-// is destroyed without commit leaves the previous file as it was.
+// Writes a record file in place: the file is opened (made when it is missing, with the mode of a
+// new file) without being emptied, the records go over its bytes from the start, and finish()
+// cuts it to the length written. There is no temporary and no rename, so the file keeps its
+// inode and its mode. A writer given up before finish() leaves a file of no use; the store
+// writes this way only files whose use is decided elsewhere (working files, the keep file).
 class RecordFileWriter {
  public:
   RecordFileWriter() = default;
@@ -22,18 +26,24 @@ class RecordFileWriter {
   RecordFileWriter(const RecordFileWriter&) = delete;
   RecordFileWriter& operator=(const RecordFileWriter&) = delete;
 
-  bool open(const std::filesystem::path& target);
+  bool open(FileLayer& files, const std::filesystem::path& path);
   bool write(std::span<const uint8_t> record);
-  // Flushes, syncs and renames over the target; false (target untouched) on any error.
-  bool commit();
+  // One record of `count` values as little-endian IEEE doubles.
+  bool writeValues(const double* values, size_t count);
+  // Ends the file after the last record and closes it; with `sync` the file is on the disk
+  // before it returns. False on any error of the writer, before or now.
+  bool finish(bool sync);
   // Why the last operation failed.
   const std::string& error() const { return error_; }
 
  private:
-  void discard();
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
-  std::FILE* file_ = nullptr;
+  bool put(const void* bytes, size_t n);
+  bool drain();
+  bool fail(const std::string& why);
+  FileLayer* files_ = nullptr;
+  int fd_ = -1;
+  std::vector<uint8_t> buffer_;
+  int64_t length_ = 0;  // bytes written so far, buffered ones included
   bool failed_ = false;
   std::string error_;
 };
@@ -76,6 +86,10 @@ class RecordFileReader {
   // False, with the reason in error(), when the file cannot be opened.
   bool open(const std::filesystem::path& path);
   RecordStatus next(std::vector<uint8_t>& record, size_t maxLength);
+  // The next record, which must hold exactly `count` little-endian doubles, decoded into
+  // values[0..count-1]; any other length is damage. The values may be partly overwritten when
+  // the record turns out damaged.
+  RecordStatus nextValues(double* values, size_t count);
   const std::string& error() const { return error_; }
 
  private:

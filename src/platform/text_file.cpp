@@ -102,10 +102,10 @@ bool TextFile::flush() {
   return std::fflush(file_) == 0 || fail();
 }
 
-bool TextFile::sync() {
+bool TextFile::sync(FileLayer& files) {
   if (!flush()) return false;
   errno = 0;
-  return fsync(fileno(file_)) == 0 || fail();
+  return files.sync(fileno(file_)) == 0 || fail();
 }
 
 int64_t TextFile::tell() {

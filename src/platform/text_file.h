@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 enum class LineStatus { Ok, End, Failed };
@@ -45,7 +47,7 @@ class TextFile {
   bool flush();
   // Hands them over and waits until they are on the disk, so that a disk that refuses them
   // says so now.
-  bool sync();
+  bool sync(FileLayer& files);
 
   // Where the next line starts; seek() comes back to such a place. -1 when it cannot be told.
   int64_t tell();

@@ -110,7 +110,8 @@ std::string durableTemporaryPattern(const std::filesystem::path& target) {
   return (target.parent_path() / name).string();
 }
 
-int createDurableTemporary(const std::filesystem::path& target, std::string& temporary, std::string& error) {
+int createDurableTemporary(FileLayer& files, const std::filesystem::path& target, std::string& temporary,
+                           std::string& error) {
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const std::string pattern = durableTemporaryPattern(target);
   std::random_device seed;
@@ -123,7 +124,7 @@ int createDurableTemporary(const std::filesystem::path& target, std::string& tem
     for (size_t k = temporary.size() - (kTemporarySuffix.size() - 1); k < temporary.size(); ++k)
       temporary[k] = kLetters[letter(pick)];
     // O_CREAT with the full mode lets the umask decide, as for any new file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    fd = files.open(temporary, O_WRONLY | O_CREAT | O_EXCL, kNewFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -132,10 +133,10 @@ int createDurableTemporary(const std::filesystem::path& target, std::string& tem
     return -1;
   }
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && files.changeMode(fd, old.st_mode & 07777) != 0) {
     error = std::strerror(errno);
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    files.close(fd);
+    files.remove(temporary);
     temporary.clear();
     return -1;
   }
@@ -150,13 +151,6 @@ std::string durableTemporaryTarget(std::string_view fileName) {
   for (char c : tail.substr(1))
     if (std::isalnum(static_cast<unsigned char>(c)) == 0) return {};
   return std::string(fileName.substr(1, fileName.size() - 1 - suffix));
-}
-
-void syncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace zv

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 struct ListedFile {
@@ -61,10 +63,9 @@ inline constexpr unsigned kNewFileMode = 0666;
 // its name goes to `temporary`. Its mode is the target's when the target exists, so a replaced
 // file keeps its mode, else a new file's (kNewFileMode less the umask). -1 with the reason in
 // `error` when it cannot be made.
-int createDurableTemporary(const std::filesystem::path& target, std::string& temporary, std::string& error);
+int createDurableTemporary(FileLayer& files, const std::filesystem::path& target, std::string& temporary,
+                           std::string& error);
 // The target's file name when `fileName` has the form of such a temporary file, else empty.
 std::string durableTemporaryTarget(std::string_view fileName);
-// Makes a rename or removal in the directory reach the disk.
-void syncDirectory(const std::filesystem::path& dir);
 
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "exchange/reader_error.h"
 #include "format/formatter.h"
 #include "numeric/statistics.h"
+#include "platform/file_layer.h"
 #include "platform/scope_exit.h"
 #include "platform/work_directory.h"
 #include "screen/text_tools.h"
@@ -147,13 +148,13 @@ class SpoolFile {
   std::filesystem::path path_;
 };
 
-// The reader's error as the File Manager shows it: its number, then its message.
-void tellReaderError(std::ostream& err, ReaderError error) {
+// The reader's error as the File Manager shows it: its number, then its message with the place
+// in the file the reader named.
+void tellReaderError(std::ostream& err, ReaderError error, std::string_view where) {
   static const Format number("('*** ERROR',I4,'%')");
   const std::string line = formatLine(number, {static_cast<int16_t>(250 + static_cast<int16_t>(error))});
   tell(err, line.substr(0, line.find('%')));
-  const std::string_view message = readerErrorMessage(error);
-  tell(err, std::string(message.substr(0, message.find('%'))));
+  tell(err, readerErrorText(error, where));
 }
 
 // The matrix `name` of the open problem, brought into memory: its slot, or the exit status with
@@ -200,13 +201,13 @@ bool refusedOverwrite(const std::filesystem::path& target, std::string_view file
 
 // Writes the matrix into a new file that replaces `target` only when it was written whole and
 // synced, so that a failure leaves the old file as it was and no part of a file behind.
-WriteResult writeExchangeFileDurably(const ExchangeFormat& format, const std::filesystem::path& target,
-                                     const MatrixToWrite& m, std::string& why) {
+WriteResult writeExchangeFileDurably(FileLayer& files, const ExchangeFormat& format,
+                                     const std::filesystem::path& target, const MatrixToWrite& m, std::string& why) {
   std::string temporary;
-  const int fd = createDurableTemporary(target, temporary, why);
+  const int fd = createDurableTemporary(files, target, temporary, why);
   if (fd < 0) return WriteResult::Failed;
-  ::close(fd);
-  ScopeExit removeTemporary([&temporary] { ::unlink(temporary.c_str()); });
+  files.close(fd);
+  ScopeExit removeTemporary([&] { files.remove(temporary); });
   ExchangeFile file;
   if (!file.open(temporary, temporary, TransferDirection::Output, format.stream, false)) {
     why = file.error();
@@ -215,14 +216,14 @@ WriteResult writeExchangeFileDurably(const ExchangeFormat& format, const std::fi
   const WriteResult result = writeExchangeMatrix(format, file, m);
   if (result == WriteResult::Failed) why = file.error();
   if (result != WriteResult::Ok) return result;
-  if (!file.sync(why) || !file.close(why)) return WriteResult::Failed;
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!file.sync(files, why) || !file.close(why)) return WriteResult::Failed;
+  if (files.rename(temporary, target) != 0) {
     why = std::strerror(errno);
     return WriteResult::Failed;
   }
   removeTemporary.dismiss();
   // The rename reaches the disk only with the directory.
-  syncDirectory(target.parent_path());
+  files.syncDirectory(target.parent_path());
   return WriteResult::Ok;
 }
 
@@ -334,7 +335,7 @@ int runImport(Workbench& wb, const ProgramOptions& options, std::istream& in, st
       error = readExchangeMatrix(*format, input, request, incoming);
     }
     if (error != ReaderError::None) {
-      tellReaderError(err, error);
+      tellReaderError(err, error, request.where);
       return batch_status::Failed;
     }
     keep = true;
@@ -367,7 +368,7 @@ int runExport(Workbench& wb, const ProgramOptions& options, std::ostream& out, s
     const std::filesystem::path target = wb.workDir / file;
     if (!isStandardStream(file) && refusedOverwrite(target, file, err)) return batch_status::Usage;
     const WriteResult result = isStandardStream(file) ? writeExchangeStream(*format, out, m, why)
-                                                      : writeExchangeFileDurably(*format, target, m, why);
+                                                      : writeExchangeFileDurably(wb.files(), *format, target, m, why);
     if (result == WriteResult::TermsExceedLimits) return termsExceed();
     if (result != WriteResult::Ok) {
       tell(err, "zebvora: " + (isStandardStream(file) ? std::string("standard output") : file) +
@@ -429,7 +430,7 @@ int runPicture(Workbench& wb, const ProgramOptions& options, std::ostream& err) 
                                  .cols = r.cols,
                                  .density = densityPercent(r)};
     std::string why;
-    if (!writeMatrixPicture(target, subject, options.map, why)) {
+    if (!writeMatrixPicture(wb.files(), target, subject, options.map, why)) {
       tell(err, "zebvora: " + file + ": cannot be written: " + why);
       return batch_status::Failed;
     }
@@ -437,8 +438,7 @@ int runPicture(Workbench& wb, const ProgramOptions& options, std::ostream& err) 
   });
 }
 
-int runShellMode(Workbench& wb, const ProgramOptions& options, std::istream& in, std::ostream& out,
-                 std::ostream& err) {
+int runShellMode(Workbench& wb, const ProgramOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   switch (options.mode) {
     case ProgramMode::Import:
       return runImport(wb, options, in, err);

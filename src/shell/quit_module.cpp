@@ -6,8 +6,8 @@
 #include "screen/help_topic.h"
 #include "screen/text_tools.h"
 #include "store/capture_file.h"
+#include "store/keep_journal.h"
 #include "store/matrix_file.h"
-#include "store/restart_file.h"
 #include "workbench/workbench.h"
 
 namespace zv {
@@ -33,13 +33,13 @@ void deleteProblem(Workbench& wb) {
     const MatrixSlot& m = wb.store.directory.slot(s);
     if (m.record.fileState != file_state::MemoryOnly) removeFile(wb.workDir, matrixFileName(wb, m.name));
   }
+  removeUnkeptFiles(wb);
 }
 
 }  // namespace
 
-// Writes every matrix whose file is missing or out of date, then the restart file; true when all
-// of it was written. The restart file comes last, so a run killed in between never leaves one
-// that names a matrix file not yet written.
+// Keeps the problem through the store's journal: the files on disk become what the store holds,
+// whole, or stay as last kept.
 bool keepProblem(Workbench& wb) {
   // A lock file removed or replaced behind the program's back no longer keeps another program
   // off the problem: the user is told, and the keep goes on.
@@ -50,14 +50,7 @@ bool keepProblem(Workbench& wb) {
                                pid + ": another program may open it%",
                            kLostLockSeconds);
   }
-  bool ok = true;
-  for (int s = 1; s <= wb.store.state.matrixCount; ++s) {
-    MatrixSlot& m = wb.store.directory.slot(s);
-    DirectoryRecord& r = m.record;
-    if (r.fileState < 0 || r.fileState == file_state::Unverified || r.poolIndex == 0) continue;
-    ok = writeMatrixFile(wb, m.name, r, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols) && ok;
-  }
-  return writeRestartFile(wb) && ok;
+  return keepProblemFiles(wb);
 }
 
 namespace {

@@ -10,8 +10,8 @@ struct Workbench;
 // written): the user has been told and is back in the program with nothing lost.
 bool quitModule(Workbench& wb);
 
-// Writes every matrix whose file is missing or out of date and the restart file; true when all
-// of it was written.
+// Writes every matrix whose file is missing or out of date and the restart file, through the
+// keep's journal; true when all of it was written.
 bool keepProblem(Workbench& wb);
 
 // The keep path of Quit without its questions: the problem kept, the run's files closed and its

@@ -9,7 +9,9 @@ namespace zv {
 
 namespace {
 
-constexpr std::array<ShellFormat, 4> kShellFormats = {{
+constexpr std::array<ShellFormat, 6> kShellFormats = {{
+    {"mtx", ".mtx", "MTX", "Matrix Market", true},
+    {"csv", ".csv", "CSV", "comma-separated values", true},
     {"wks", ".wks", "LOTUS", "LOTUS worksheet", true},
     {"dmi", ".dmi", "DMI", "DMI cards", false},
     {"femdeck", ".fem", "FEMDECK", "FEMDECK card deck", false},

@@ -14,6 +14,7 @@
 #include "screen/help_topic.h"
 #include "screen/text_tools.h"
 #include "store/capture_file.h"
+#include "store/keep_journal.h"
 #include "store/matrix_file.h"
 #include "store/pool_size.h"
 #include "store/restart_file.h"
@@ -190,9 +191,7 @@ void takeShapeFromFile(Workbench& wb, int16_t slot, StartUpNotes& notes) {
   const std::string fileName = matrixFileName(wb, m.name);
   MatrixName stored{};
   DirectoryRecord header = m.record;
-  if (readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, header) != HeaderCheck::Ok ||
-      stored != m.name)
-    return;
+  if (readMatrixFileHeader(wb.workDir / fileName, stored, header) != HeaderCheck::Ok || stored != m.name) return;
   if (header.rows == m.record.rows && header.cols == m.record.cols) return;
   notes.add("Restart record of matrix " + std::string(shortName(m.name)) + " disagrees with " + fileName +
                 "; the file's " + std::to_string(header.rows) + " x " + std::to_string(header.cols) + " is used",
@@ -238,12 +237,16 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
   for (int s = 1; s <= st.matrixCount; ++s) {
     MatrixSlot& m = dir.slot(s);
     bool keep = true;
-    if (m.record.fileState == file_state::Unverified) {
+    if (m.record.fileState == file_state::Unverified && isScratchName(nameView(m.name))) {
+      // A scratch matrix's file left behind by an earlier run, perhaps cut short where that run
+      // was killed while writing it in place: its name says what it is, whatever is in it.
+      removeFile(wb.workDir, matrixFileName(wb, m.name));
+      keep = false;
+    } else if (m.record.fileState == file_state::Unverified) {
       const std::string fileName = matrixFileName(wb, m.name);
       MatrixName stored{};
       std::string why;
-      const HeaderCheck check =
-          readMatrixFileHeader(wb.workDir / fileName, wb.store.pool.size(), stored, m.record, &why);
+      const HeaderCheck check = readMatrixFileHeader(wb.workDir / fileName, stored, m.record, &why);
       if (check == HeaderCheck::Unreadable) {
         notes.add("File " + fileName + " cannot be read (" + why + "); it is left out", true);
         keep = false;
@@ -252,9 +255,6 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
         keep = false;
       } else if (stored != m.name) {
         keep = false;  // another matrix's file under this name: left alone
-      } else if (isScratchName(nameView(m.name))) {
-        removeFile(wb.workDir, fileName);  // a scratch matrix left behind by an earlier run
-        keep = false;
       } else if (check == HeaderCheck::DamagedHeader) {
         notes.add("File " + fileName + " is damaged; matrix " + std::string(shortName(m.name)) + " is left out", true);
         keep = false;
@@ -352,6 +352,17 @@ std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& messa
   std::string why;
   ProblemListing listing;
   listing.names = listAllFileNames(wb.workDir, &why);
+  if (why.empty()) {
+    // A keep that a killed run or a power cut interrupted is finished, or undone, before anything
+    // of the problem is read.
+    const KeepRecovery recovery = finishInterruptedKeep(wb, listing.names);
+    if (!recovery.ok) {
+      message = "An interrupted keep of problem " + std::string(trimRight(wb.problem.pid())) +
+                " cannot be finished: " + recovery.error;
+      return std::nullopt;
+    }
+    if (recovery.changedFiles) listing.names = listAllFileNames(wb.workDir, &why);
+  }
   if (why.empty()) listing.files = listWorkDirectory(wb.workDir, &why);
   if (why.empty()) return listing;
   // Without the listing the problem's matrices and files are unknown: opening it would lose them.

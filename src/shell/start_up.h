@@ -51,8 +51,9 @@ struct ProblemListing {
   std::vector<std::string> names;
   std::vector<ListedFile> files;
 };
-// Reads the working directory once the lock is held. nullopt, and why in `message`, when it
-// cannot be read: the problem cannot be opened then.
+// Reads the working directory once the lock is held, after finishing or undoing a keep that was
+// interrupted. nullopt, and why in `message`, when it cannot be read or the interrupted keep
+// cannot be put in order: the problem cannot be opened then.
 std::optional<ProblemListing> listProblemFiles(Workbench& wb, std::string& message);
 
 // How a start goes on when it cannot give the problem the pool size it wants.

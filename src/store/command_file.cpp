@@ -1,13 +1,8 @@
 #include "store/command_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "platform/work_directory.h"
 
@@ -19,100 +14,53 @@ std::string lastError() { return std::strerror(errno); }
 // A hidden temporary file beside the target that replaces it only when all of it was written.
 class DurableBytes {
  public:
-  explicit DurableBytes(const std::filesystem::path& target) : target_(target) {}
+  DurableBytes(FileLayer& files, const std::filesystem::path& target) : files_(files), target_(target) {}
   ~DurableBytes() { discard(); }
   DurableBytes(const DurableBytes&) = delete;
   DurableBytes& operator=(const DurableBytes&) = delete;
 
   bool open(std::string& error) {
     std::string temporary;
-    fd_ = createDurableTemporary(target_, temporary, error);
+    fd_ = createDurableTemporary(files_, target_, temporary, error);
     if (fd_ < 0) return false;
     temp_ = temporary;
     return true;
   }
-  bool write(const char* data, size_t n, std::string& error) {
-    while (n > 0) {
-      const ssize_t w = ::write(fd_, data, n);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        error = lastError();
-        return false;
-      }
-      data += w;
-      n -= static_cast<size_t>(w);
-    }
-    return true;
-  }
+  bool write(const char* data, size_t n, std::string& error) { return writeAll(files_, fd_, data, n, error); }
   bool commit(std::string& error) {
-    const bool synced = fsync(fd_) == 0;
+    const bool synced = files_.sync(fd_) == 0;
     if (!synced) error = lastError();
-    const bool closed = ::close(fd_) == 0;
+    const bool closed = files_.close(fd_) == 0;
     if (synced && !closed) error = lastError();
     fd_ = -1;
     if (!synced || !closed) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp_, target_, ec);
-    if (ec) {
-      error = ec.message();
+    if (files_.rename(temp_, target_) != 0) {
+      error = lastError();
       return false;
     }
     temp_.clear();
     // The rename itself reaches the disk with the directory.
-    syncDirectory(target_.parent_path());
+    files_.syncDirectory(target_.parent_path());
     return true;
   }
 
  private:
   void discard() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) files_.close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(temp_, ec);
-    }
+    if (!temp_.empty()) files_.remove(temp_);
   }
+  FileLayer& files_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
 };
 
-// Writes all n bytes, going on after an interrupted or short write.
-bool writeAll(int fd, const char* data, size_t n, std::string& error) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      error = lastError();
-      return false;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-// The mode a file written over `target` gets: the target's own, else 0666 less the umask.
-mode_t modeReplacing(const std::filesystem::path& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // Makes a rename in the directory reach the disk.
-bool syncDirectoryOf(const std::filesystem::path& file, std::string& error) {
-  const std::filesystem::path dir = file.parent_path();
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = lastError();
-    return false;
-  }
-  const bool synced = fsync(fd) == 0;
-  if (!synced) error = lastError();
-  ::close(fd);
-  return synced;
+bool syncDirectoryOf(FileLayer& files, const std::filesystem::path& file, std::string& error) {
+  if (files.syncDirectory(file.parent_path()) == 0) return true;
+  error = lastError();
+  return false;
 }
 
 bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error) {
@@ -153,9 +101,9 @@ std::optional<CommandLines> readCommandFile(const std::filesystem::path& file, s
   return text;
 }
 
-bool writeCommandFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
+bool writeCommandFile(FileLayer& files, const std::filesystem::path& file, const std::vector<std::string>& lines,
                       std::string& error) {
-  DurableBytes out(file);
+  DurableBytes out(files, file);
   if (!out.open(error)) return false;
   for (const std::string& line : lines) {
     if (!out.write(line.data(), line.size(), error) || !out.write("\n", 1, error)) return false;
@@ -163,10 +111,11 @@ bool writeCommandFile(const std::filesystem::path& file, const std::vector<std::
   return out.commit(error);
 }
 
-bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+bool copyFileDurably(FileLayer& files, const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& error) {
   std::string bytes;
   if (!readAll(from, bytes, error)) return false;
-  DurableBytes out(to);
+  DurableBytes out(files, to);
   return out.open(error) && out.write(bytes.data(), bytes.size(), error) && out.commit(error);
 }
 
@@ -175,39 +124,33 @@ GrowingCommandFile::~GrowingCommandFile() {
   close(ignored);
 }
 
-bool GrowingCommandFile::start(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                               std::string& error) {
+bool GrowingCommandFile::start(FileLayer& files, const std::filesystem::path& file,
+                               const std::vector<std::string>& lines, std::string& error) {
   std::string ignored;
   close(ignored);
+  files_ = &files;
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
-  std::string temp = durableTemporaryPattern(file);
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = lastError();
-    return false;
-  }
-  bool ok = fchmod(fd, modeReplacing(file)) == 0;
-  if (!ok) error = lastError();
-  ok = ok && writeAll(fd, text.data(), text.size(), error);
-  if (ok && fsync(fd) != 0) {
+  std::string temp;
+  const int fd = createDurableTemporary(files, file, temp, error);
+  if (fd < 0) return false;
+  bool ok = writeAll(files, fd, text.data(), text.size(), error);
+  if (ok && files.sync(fd) != 0) {
     error = lastError();
     ok = false;
   }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = ec.message();
+  if (ok && files.rename(temp, file) != 0) {
+    error = lastError();
     ok = false;
   }
   if (!ok) {
-    ::close(fd);
-    std::filesystem::remove(temp, ec);
+    files.close(fd);
+    files.remove(temp);
     return false;
   }
   // The descriptor now names the command file itself; later lines go on at its end.
   fd_ = fd;
-  if (!syncDirectoryOf(file, error)) {
+  if (!syncDirectoryOf(files, file, error)) {
     close(ignored);
     return false;
   }
@@ -220,8 +163,8 @@ bool GrowingCommandFile::append(const std::string& line, std::string& error) {
     return false;
   }
   const std::string text = line + '\n';
-  bool ok = writeAll(fd_, text.data(), text.size(), error);
-  if (ok && fdatasync(fd_) != 0) {
+  bool ok = writeAll(*files_, fd_, text.data(), text.size(), error);
+  if (ok && files_->syncData(fd_) != 0) {
     error = lastError();
     ok = false;
   }
@@ -236,7 +179,7 @@ bool GrowingCommandFile::close(std::string& error) {
   if (fd_ < 0) return true;
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
+  if (files_->close(fd) != 0) {
     error = lastError();
     return false;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace zv {
 
 struct CommandLines {
@@ -21,12 +23,13 @@ std::optional<CommandLines> readCommandFile(const std::filesystem::path& file, s
 
 // Writes the lines, each followed by "\n", durably: to a hidden temporary file in the same
 // directory, synced, then renamed over the target. False (and the old file untouched) on failure.
-bool writeCommandFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
+bool writeCommandFile(FileLayer& files, const std::filesystem::path& file, const std::vector<std::string>& lines,
                       std::string& error);
 
 // Copies the bytes of one file to another durably (the backup PID.BAK). False (target untouched)
 // on failure.
-bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+bool copyFileDurably(FileLayer& files, const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string& error);
 
 // A command file kept up to date line by line while the lines are typed (DEMAND with Restart
 // SAVE), so that a kill or a power cut loses at most the line being typed: start() replaces the
@@ -41,7 +44,8 @@ class GrowingCommandFile {
   GrowingCommandFile& operator=(const GrowingCommandFile&) = delete;
 
   // False (and why in error) with the old file untouched; the file is then not open.
-  bool start(const std::filesystem::path& file, const std::vector<std::string>& lines, std::string& error);
+  bool start(FileLayer& files, const std::filesystem::path& file, const std::vector<std::string>& lines,
+             std::string& error);
   // False (and why in error) when the line may not have reached the disk whole; the file is then
   // closed, and only a new start() brings it up to date.
   bool append(const std::string& line, std::string& error);
@@ -50,6 +54,7 @@ class GrowingCommandFile {
   bool close(std::string& error);
 
  private:
+  FileLayer* files_ = nullptr;
   int fd_ = -1;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // One matrix's entry in the directory: its size, where its values are in the pool, whether its
 // file is current, its stamps and its form. Stored as 32 little-endian bytes in the restart file.
+// Between keeps a matrix written out goes to its hidden working file (inWorkingFile); fileState
+// speaks of the matrix's file, whichever of the two it is, so screens and PID.RST show the same.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace zv {
 
 // fileState values.
 namespace file_state {
-inline constexpr int16_t OnFile = -1;       // the file NAME.PID holds the current values
+inline constexpr int16_t OnFile = -1;       // the matrix's file holds the current values
 inline constexpr int16_t MemoryOnly = 0;    // no file; the values exist only in memory
 inline constexpr int16_t FileOutdated = 1;  // a file exists but memory holds newer values
 inline constexpr int16_t Unverified = 999;  // found in the listing at start-up, not yet checked
@@ -37,6 +39,9 @@ struct DirectoryRecord {
   int32_t usedTerms = 0;  // nonzero values; 0 = undefined
   int16_t form = 0;
   int16_t spare = 0;
+  // In memory only, never stored: the matrix's working file holds newer values than its file
+  // NAME.PID (it was written out since the last keep, which will promote it).
+  bool inWorkingFile = false;
 
   static constexpr size_t kEncodedSize = 32;
   std::array<uint8_t, kEncodedSize> encode() const;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/work_directory.h"
-#include "screen/screen.h"
+#include "store/keep_journal.h"
 #include "store/matrix_file.h"
 #include "store/store.h"
 #include "store/store_services.h"
@@ -32,13 +31,7 @@ bool deleteMatrix(StoreContext ctx, int16_t slot) {
   StoreState& st = ctx.store.state;
   MatrixDirectory& dir = ctx.store.directory;
   if (slot < 1 || slot > st.matrixCount) return false;
-  if (dir.record(slot).fileState != file_state::MemoryOnly) {
-    const std::string fileName = matrixFileName(ctx, dir.slot(slot).name);
-    if (!fileName.empty() && !removeFile(ctx.workDir, fileName)) {
-      ctx.screen.flashMessage(24, 0, "Cannot delete " + fileName + "%", 3);
-      return false;
-    }
-  }
+  if (!removeMatrixFile(ctx, slot)) return false;
   for (int s = slot; s < st.matrixCount; ++s) dir.slot(s) = dir.slot(s + 1);
   dir.slot(st.matrixCount) = MatrixSlot{};
   --st.matrixCount;
@@ -46,10 +39,12 @@ bool deleteMatrix(StoreContext ctx, int16_t slot) {
 }
 
 bool removeMatrixFile(StoreContext ctx, int16_t slot) {
-  DirectoryRecord& r = ctx.store.directory.record(slot);
-  if (r.fileState == file_state::MemoryOnly) return true;
-  const std::string fileName = matrixFileName(ctx, ctx.store.directory.slot(slot).name);
-  if (fileName.empty() || !removeFile(ctx.workDir, fileName)) return false;
+  MatrixSlot& m = ctx.store.directory.slot(slot);
+  DirectoryRecord& r = m.record;
+  // What was written since the last keep goes at once; the file of the last keep stays what the
+  // problem on disk is until the next keep.
+  if (!dropWorkingFile(ctx, m.name, r)) return false;
+  if (r.fileState != file_state::MemoryOnly) removeAtNextKeep(ctx, m.name);
   r.fileState = file_state::MemoryOnly;
   return true;
 }

@@ -36,12 +36,14 @@ MatrixName scratchName(int16_t slot);
 int16_t findMatrix(const MatrixDirectory& dir, int16_t count, const MatrixName& name);
 bool findMatrix(StoreContext ctx, const MatrixName& name, int16_t& slot);
 
-// Removes a user matrix: its file (when it has one), its slot; later slots move down by one.
-// False when the file could not be removed (the directory is then unchanged).
+// Removes a user matrix: its file (when it has one, as removeMatrixFile says), its slot; later
+// slots move down by one. False when its working file could not be removed (the directory is
+// then unchanged).
 bool deleteMatrix(StoreContext ctx, int16_t slot);
 
-// Deletes the file of the matrix in `slot` when it has one; its values are then in memory only.
-// False when the file could not be deleted (file and record are then unchanged).
+// The matrix in `slot` has no file any more: its working file is removed at once, its file
+// NAME.PID at the next keep, and its values are then in memory only. False when the working file
+// could not be removed (files and record are then unchanged).
 bool removeMatrixFile(StoreContext ctx, int16_t slot);
 
 // A slot that holds no values and has no file: a name the command language gave a slot that

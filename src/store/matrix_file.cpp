@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "screen/text_tools.h"
 #include "store/column_major.h"
+#include "store/keep_journal.h"
 #include "store/problem_state.h"
 #include "store/store.h"
 #include "store/value_pool.h"
@@ -21,13 +22,14 @@ constexpr size_t kNameBytes = std::tuple_size_v<MatrixName>;
 constexpr size_t kHeaderBytes = 18;
 constexpr size_t kRunHeadBytes = 6;
 constexpr int kMessageSeconds = 3;
+constexpr std::string_view kWorkingSuffix = ".work";
 
 struct Header {
   int32_t dateStamp, timeStamp, usedTerms;
   int16_t rows, cols, form;
 };
 
-bool decodeHeader(const std::vector<uint8_t>& r, int32_t poolSize, Header& h) {
+bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
   if (r.size() != kHeaderBytes) return false;
   h.dateStamp = getLe32(&r[0]);
   h.timeStamp = getLe32(&r[4]);
@@ -36,10 +38,25 @@ bool decodeHeader(const std::vector<uint8_t>& r, int32_t poolSize, Header& h) {
   h.cols = getLe16(&r[14]);
   h.form = getLe16(&r[16]);
   // Counts outside their range are damage; in range they are still only a claim (the values
-  // decide when the matrix is loaded).
+  // decide when the matrix is loaded). Any shape of 16-bit dimensions is whole: whether this
+  // run's pool holds it is the loading's question, not the file's.
   const int32_t size = static_cast<int32_t>(h.rows) * h.cols;
-  return h.rows >= 1 && h.cols >= 1 && size <= poolSize && h.usedTerms >= 0 && h.usedTerms <= size &&
-         h.form >= matrix_form::Rectangular && h.form <= matrix_form::Symmetric;
+  return h.rows >= 1 && h.cols >= 1 && h.usedTerms >= 0 && h.usedTerms <= size && h.form >= matrix_form::Rectangular &&
+         h.form <= matrix_form::Symmetric;
+}
+
+// The symmetry test of matrixStatus alone, for a square matrix: it ends at the first pair that
+// differs.
+bool isSymmetric(const double* values, int16_t n) {
+  const ColumnMajor a(values, n, n);
+  for (int j = 2; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      const double d = std::fabs(a(i, j) - a(j, i));
+      const double s = std::fabs(a(i, j)) + std::fabs(a(j, i));
+      if (s != 0.0 && d / s >= 1e-15) return false;
+    }
+  }
+  return true;
 }
 
 void applyHeader(const Header& h, DirectoryRecord& record) {
@@ -62,9 +79,7 @@ bool writeRun(RecordFileWriter& out, int16_t column, int16_t firstRow, const dou
   putLe16(&head[0], column);
   putLe16(&head[2], firstRow);
   putLe16(&head[4], count);
-  std::vector<uint8_t> body(static_cast<size_t>(count) * 8);
-  for (int k = 0; k < count; ++k) putLeDouble(&body[static_cast<size_t>(k) * 8], values[k]);
-  return out.write(head) && out.write(body);
+  return out.write(head) && out.writeValues(values, static_cast<size_t>(count));
 }
 
 }  // namespace
@@ -88,27 +103,41 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   return st;
 }
 
-std::string matrixFileName(StoreContext ctx, const MatrixName& name) {
-  return buildFileName(nameView(name), 8, ctx.problem.pid()).value_or("");
+std::string matrixFileName(const ProblemState& problem, const MatrixName& name) {
+  return buildFileName(nameView(name), 8, problem.pid()).value_or("");
 }
 
-bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
-                     int16_t rows, int16_t cols) {
-  // A matrix with a dimension of 0 has no values to keep, and a file without rows or columns is
-  // one the start-up would have to call damaged.
-  if (rows <= 0 || cols <= 0) return true;
-  const std::string fileName = matrixFileName(ctx, name);
-  if (fileName.empty()) {
-    matrixMessage(ctx, name, " cannot be written: its name cannot name a file");
-    return false;
-  }
-  // The values are the truth: a record whose counts were never set (a matrix of zeros made by
-  // DEFINE has form 0) must not give a header that the reader refuses as damage.
-  const MatrixStatus status = matrixStatus(values, rows, cols);
-  record.usedTerms = status.nonzeroCount;
-  record.form = status.form;
+std::string matrixFileName(StoreContext ctx, const MatrixName& name) { return matrixFileName(ctx.problem, name); }
+
+std::string workingFileName(const ProblemState& problem, const MatrixName& name) {
+  const std::string file = matrixFileName(problem, name);
+  return file.empty() ? file : "." + file + std::string(kWorkingSuffix);
+}
+
+std::string workingFileName(StoreContext ctx, const MatrixName& name) { return workingFileName(ctx.problem, name); }
+
+std::optional<MatrixName> matrixOfFileName(const ProblemState& problem, std::string_view fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > kNameBytes || !isNameText(fileName.substr(0, dot)))
+    return std::nullopt;
+  const MatrixName name = makeName(fileName.substr(0, dot));
+  if (matrixFileName(problem, name) != fileName) return std::nullopt;
+  return name;
+}
+
+std::optional<MatrixName> matrixOfHiddenFile(const ProblemState& problem, std::string_view fileName,
+                                             std::string_view suffix) {
+  if (fileName.size() < 2 + suffix.size() || fileName.front() != '.' ||
+      fileName.substr(fileName.size() - suffix.size()) != suffix)
+    return std::nullopt;
+  return matrixOfFileName(problem, fileName.substr(1, fileName.size() - 1 - suffix.size()));
+}
+
+bool encodeMatrixFile(FileLayer& files, const std::filesystem::path& path, const MatrixName& name,
+                      const DirectoryRecord& record, const double* values, int16_t rows, int16_t cols, bool sync,
+                      std::string& why) {
   RecordFileWriter out;
-  bool ok = out.open(ctx.workDir / fileName);
+  bool ok = out.open(files, path);
   if (ok) {
     std::vector<uint8_t> header(kHeaderBytes);
     putLe32(&header[0], record.dateStamp);
@@ -148,14 +177,42 @@ bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& 
   }
   if (ok) {
     const uint8_t end[kRunHeadBytes] = {0, 0, 0, 0, 0, 0};
-    ok = out.write(end) && out.commit();
+    ok = out.write(end);
   }
-  if (!ok) {
-    const std::string why = out.error().empty() ? "write error" : out.error();
+  ok = out.finish(sync) && ok;
+  if (!ok) why = out.error().empty() ? "write error" : out.error();
+  return ok;
+}
+
+bool writeMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& record, const double* values,
+                     int16_t rows, int16_t cols) {
+  // A matrix with a dimension of 0 has no values to keep, and a file without rows or columns is
+  // one the start-up would have to call damaged.
+  if (rows <= 0 || cols <= 0) return true;
+  // Scratch matrices never outlive the run, so they are never kept: they have no working file.
+  const bool scratch = isScratchName(nameView(name));
+  const std::string fileName = matrixFileName(ctx, name);
+  if (fileName.empty()) {
+    matrixMessage(ctx, name, " cannot be written: its name cannot name a file");
+    return false;
+  }
+  // A keep that stopped half way owns the working files it names until it is finished.
+  if (!scratch && !finishUnfinishedKeep(ctx)) return false;
+  // A record whose counts were never set (a matrix of zeros made by DEFINE has form 0) must
+  // not give a header that the reader refuses as damage; every other record knows its values.
+  if (record.form == 0) {
+    const MatrixStatus status = matrixStatus(values, rows, cols);
+    record.usedTerms = status.nonzeroCount;
+    record.form = status.form;
+  }
+  std::string why;
+  const std::string target = scratch ? fileName : workingFileName(ctx, name);
+  if (!encodeMatrixFile(ctx.files, ctx.workDir / target, name, record, values, rows, cols, false, why)) {
     ctx.screen.flashMessage(24, 0, "Cannot write " + fileName + ": " + why + "%", kMessageSeconds);
     return false;
   }
   record.fileState = file_state::OnFile;
+  record.inWorkingFile = !scratch;
   return true;
 }
 
@@ -165,7 +222,7 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     matrixMessage(ctx, name, " is undefined");
     return false;
   }
-  const std::string fileName = matrixFileName(ctx, name);
+  const std::string fileName = record.inWorkingFile ? workingFileName(ctx, name) : matrixFileName(ctx, name);
   const FileProbe probe = fileName.empty() ? FileProbe{} : probeFile(ctx.workDir / fileName);
   if (probe.kind == FileKind::Missing) {
     matrixMessage(ctx, name, " does not exist on the directory");
@@ -177,14 +234,21 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
     ctx.screen.flashMessage(24, 0, "Cannot read " + fileName + ": " + why + "%", kMessageSeconds);
     return false;
   }
-  // The whole file is checked before a value reaches the pool.
   std::vector<uint8_t> r;
   Header h{};
-  bool ok = in.next(r, kNameBytes) == RecordStatus::Ok && in.next(r, kHeaderBytes) == RecordStatus::Ok &&
-            decodeHeader(r, ctx.store.pool.size(), h);
+  bool ok =
+      in.next(r, kNameBytes) == RecordStatus::Ok && in.next(r, kHeaderBytes) == RecordStatus::Ok && decodeHeader(r, h);
   const int32_t size = ok ? static_cast<int32_t>(h.rows) * h.cols : 0;
-  ok = ok && size == record.size && position >= 1 && position + size - 1 <= ctx.store.pool.size();
-  std::vector<double> values(ok ? static_cast<size_t>(size) : 0, 0.0);
+  ok = ok && size == record.size && position >= 1 && int64_t{position} + size - 1 <= ctx.store.pool.size();
+  // The values go straight into their block: a file found damaged half way leaves part of them
+  // there, which does no harm, since the matrix is then not loaded and the block is given back.
+  double* block = ok ? ctx.store.pool.ptr(position) : nullptr;
+  if (ok) zeroValues(size, block);
+  int64_t nonzeros = 0;
+  // Runs in the writer's order (by column, rows ascending, none overlapping) are counted as
+  // read; any other order is counted again from the values.
+  bool inOrder = true;
+  int64_t nextStart = 0;  // the first element a further run may start at, counted from 0
   bool ended = false;
   while (ok && !ended) {
     ok = in.next(r, kRunHeadBytes) == RecordStatus::Ok && r.size() == kRunHeadBytes;
@@ -196,25 +260,39 @@ bool readMatrixFile(StoreContext ctx, const MatrixName& name, DirectoryRecord& r
       ended = true;
       break;
     }
-    ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows &&
-         in.next(r, static_cast<size_t>(count) * 8) == RecordStatus::Ok && r.size() == static_cast<size_t>(count) * 8;
+    ok = column >= 1 && column <= h.cols && first >= 1 && count >= 1 && first + count - 1 <= h.rows;
+    if (!ok) break;
+    const int64_t start = int64_t{column - 1} * h.rows + (first - 1);
+    double* values = block + start;
+    ok = in.nextValues(values, static_cast<size_t>(count)) == RecordStatus::Ok;
+    if (start < nextStart) inOrder = false;
+    nextStart = start + count;
     for (int k = 0; ok && k < count; ++k)
-      ColumnMajor(values.data(), h.rows, h.cols)(first + k, column) = getLeDouble(&r[static_cast<size_t>(k) * 8]);
+      if (values[k] != 0.0) ++nonzeros;
   }
   if (!ok || !ended) {
     matrixMessage(ctx, name, " has a damaged file, not loaded");
     return false;
   }
   applyHeader(h, record);
-  const MatrixStatus status = matrixStatus(values.data(), h.rows, h.cols);
-  record.usedTerms = status.nonzeroCount;
-  record.form = status.form;
-  std::memcpy(ctx.store.pool.ptr(position), values.data(), values.size() * sizeof(double));
+  // The values decide, whatever the header claims: the count is the one made while they were
+  // read, and only the symmetry is looked at again.
+  if (inOrder) {
+    record.usedTerms = static_cast<int32_t>(nonzeros);
+    if (h.rows != h.cols)
+      record.form = matrix_form::Rectangular;
+    else
+      record.form = isSymmetric(block, h.rows) ? matrix_form::Symmetric : matrix_form::Square;
+  } else {
+    const MatrixStatus status = matrixStatus(block, h.rows, h.cols);
+    record.usedTerms = status.nonzeroCount;
+    record.form = status.form;
+  }
   return true;
 }
 
-HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t poolSize, MatrixName& storedName,
-                                 DirectoryRecord& record, std::string* why) {
+HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, MatrixName& storedName, DirectoryRecord& record,
+                                 std::string* why) {
   RecordFileReader in;
   if (!in.open(file)) {
     if (why != nullptr) *why = in.error();
@@ -224,7 +302,7 @@ HeaderCheck readMatrixFileHeader(const std::filesystem::path& file, int32_t pool
   if (in.next(r, kNameBytes) != RecordStatus::Ok || r.size() != kNameBytes) return HeaderCheck::DamagedName;
   std::memcpy(storedName.data(), r.data(), storedName.size());
   Header h{};
-  if (in.next(r, kHeaderBytes) != RecordStatus::Ok || !decodeHeader(r, poolSize, h)) return HeaderCheck::DamagedHeader;
+  if (in.next(r, kHeaderBytes) != RecordStatus::Ok || !decodeHeader(r, h)) return HeaderCheck::DamagedHeader;
   applyHeader(h, record);
   return HeaderCheck::Ok;
 }

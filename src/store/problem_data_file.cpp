@@ -1,7 +1,5 @@
 #include "store/problem_data_file.h"
 
-#include <cstdint>
-#include <limits>
 #include <system_error>
 
 #include "store/directory_record.h"
@@ -16,8 +14,7 @@ bool readsAsMatrixOrRestartFile(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return false;
   MatrixName stored{};
   DirectoryRecord header;
-  // Any size a matrix file can describe, whatever pool this start has.
-  if (readMatrixFileHeader(file, std::numeric_limits<int32_t>::max(), stored, header) == HeaderCheck::Ok) return true;
+  if (readMatrixFileHeader(file, stored, header) == HeaderCheck::Ok) return true;
   return readsAsRestartFile(file);
 }
 

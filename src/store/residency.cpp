@@ -1,5 +1,8 @@
 #include "store/residency.h"
 
+#include <string>
+
+#include "screen/screen.h"
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/store.h"
@@ -10,10 +13,24 @@ namespace zv {
 LoadResult bringIntoMemory(StoreContext ctx, int16_t slot, bool pin, std::span<int32_t> pointers) {
   MatrixSlot& m = ctx.store.directory.slot(slot);
   if (m.record.poolIndex == 0) {
+    StoreState& st = ctx.store.state;
+    // A matrix kept under a larger pool stays on its file, whole, until a run with room for it.
+    if (m.record.size > st.capacity) {
+      ctx.screen.flashMessage(24, 0,
+                              "Matrix " + std::string(shortName(m.name)) + " needs " + std::to_string(m.record.size) +
+                                  " values, more than the pool holds; not loaded%",
+                              3);
+      return LoadResult::ReadFailed;
+    }
     int32_t position = 0;
     if (!allocateValues(ctx, m.record.size, position, pointers)) return LoadResult::NoMemory;
     DirectoryRecord loaded = m.record;
-    if (!readMatrixFile(ctx, m.name, loaded, position)) return LoadResult::ReadFailed;
+    if (!readMatrixFile(ctx, m.name, loaded, position)) {
+      // The block holds nothing of use: at the top of the pool it goes back at once, lower down
+      // the next allocation that passes over it reclaims it.
+      if (position + m.record.size - 1 == st.highWater) st.highWater = position - 1;
+      return LoadResult::ReadFailed;
+    }
     m.record = loaded;
     m.record.poolIndex = position;
   }
@@ -41,14 +58,19 @@ bool saveAndReleaseAll(StoreContext ctx) {
   return ok;
 }
 
-void pinMatrix(Store& store, int16_t slot) { store.directory.record(slot).pinned = 1; }
+void pinMatrix(Store& store, int16_t slot) {
+  DirectoryRecord& r = store.directory.record(slot);
+  if (r.pinned <= 0) store.pinnedSlots.push_back(slot);
+  r.pinned = 1;
+}
 
 void unpinMatrix(Store& store, int16_t slot) { store.directory.record(slot).pinned = 0; }
 
 bool isPinned(const Store& store, int16_t slot) { return store.directory.record(slot).pinned > 0; }
 
 void unpinAll(Store& store) {
-  for (MatrixSlot& m : store.directory.slots) m.record.pinned = 0;
+  for (const int16_t slot : store.pinnedSlots) store.directory.record(slot).pinned = 0;
+  store.pinnedSlots.clear();
 }
 
 }  // namespace zv

@@ -28,11 +28,12 @@ LoadResult bringIntoMemory(StoreContext ctx, int16_t slot, bool pin, std::span<i
 // the matrices written so far are released, the others keep their values.
 bool saveAndReleaseAll(StoreContext ctx);
 
-// Pins: a pinned matrix is not dropped from memory by an allocation, only moved down.
+// Pins: a pinned matrix is not dropped from memory by an allocation, only moved down. Every pin
+// is set by pinMatrix, which remembers the slot.
 void pinMatrix(Store& store, int16_t slot);
 void unpinMatrix(Store& store, int16_t slot);
 bool isPinned(const Store& store, int16_t slot);
-// Unpins every slot, user and scratch.
+// Unpins every slot pinMatrix pinned since the last call, and no other.
 void unpinAll(Store& store);
 
 }  // namespace zv

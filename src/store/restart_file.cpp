@@ -1,6 +1,7 @@
 #include "store/restart_file.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/record_file.h"
@@ -21,6 +22,8 @@ constexpr size_t kCountBytes = 2;
 constexpr size_t kMatrixRecordBytes = 8 + DirectoryRecord::kEncodedSize;
 constexpr size_t kPoolRecordBytes = 8;
 constexpr std::string_view kPoolTag = "POOL";
+// Records after the matrix records are short; a longer one is no record of this file's.
+constexpr size_t kLongestTrailingRecord = 4096;
 
 std::string restartFileName(StoreContext ctx) {
   return problemFileName(ctx.problem, ProblemFile::Restart).value_or("");
@@ -37,56 +40,69 @@ bool plausible(const DirectoryRecord& r) {
 
 // The pool size follows the matrix records only when it is not the default, so a problem of the
 // default size keeps the plain layout, and a reader of that layout stops before the record.
-bool writePoolRecord(RecordFileWriter& out, int32_t poolSize) {
-  if (poolSize == kDefaultPoolSize) return true;
-  uint8_t rec[kPoolRecordBytes];
-  std::memcpy(rec, kPoolTag.data(), kPoolTag.size());
-  putLe32(rec + kPoolTag.size(), poolSize);
-  return out.write(rec);
+std::optional<std::vector<uint8_t>> poolRecord(int32_t poolSize) {
+  if (poolSize == kDefaultPoolSize) return std::nullopt;
+  std::vector<uint8_t> rec(kPoolRecordBytes);
+  std::memcpy(rec.data(), kPoolTag.data(), kPoolTag.size());
+  putLe32(rec.data() + kPoolTag.size(), poolSize);
+  return rec;
 }
 
 }  // namespace
 
-bool writeRestartFile(StoreContext ctx) {
-  const std::string fileName = restartFileName(ctx);
-  RecordFileWriter out;
-  bool ok = !fileName.empty() && out.open(ctx.workDir / fileName);
-  uint8_t settings[kSettingsBytes];
+std::vector<std::vector<uint8_t>> restartRecords(StoreContext ctx) {
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<uint8_t> settings(kSettingsBytes);
   putLe16(&settings[0], ctx.config.letterColour);
   putLe16(&settings[2], ctx.config.backgroundColour);
   putLe16(&settings[4], ctx.config.linesPerPage);
   putLe16(&settings[6], ctx.config.columnsPerPage);
   settings[8] = static_cast<uint8_t>(ctx.problem.formFeedChar);
+  records.push_back(std::move(settings));
   // A slot that holds nothing has no file, so the next start-up could only report it as gone.
   int16_t kept = 0;
   for (int s = 1; s <= ctx.store.state.matrixCount; ++s)
     if (!holdsNothing(ctx.store.directory.record(s))) ++kept;
-  uint8_t count[kCountBytes];
-  putLe16(count, kept);
-  ok = ok && out.write(settings) && out.write(count);
-  for (int s = 1; ok && s <= ctx.store.state.matrixCount; ++s) {
+  std::vector<uint8_t> count(kCountBytes);
+  putLe16(count.data(), kept);
+  records.push_back(std::move(count));
+  for (int s = 1; s <= ctx.store.state.matrixCount; ++s) {
     const MatrixSlot& m = ctx.store.directory.slot(s);
     if (holdsNothing(m.record)) continue;
-    uint8_t rec[kMatrixRecordBytes];
-    std::memcpy(rec, m.name.data(), 8);
+    std::vector<uint8_t> rec(kMatrixRecordBytes);
+    std::memcpy(rec.data(), m.name.data(), 8);
     const auto encoded = m.record.encode();
-    std::memcpy(rec + 8, encoded.data(), encoded.size());
-    ok = out.write(rec);
+    std::memcpy(rec.data() + 8, encoded.data(), encoded.size());
+    records.push_back(std::move(rec));
   }
-  ok = ok && writePoolRecord(out, ctx.problem.poolSize);
-  ok = ok && out.commit();
-  if (!ok) {
-    ctx.screen.flashMessage(
-        24, 0, "Cannot write " + fileName + ": " + (out.error().empty() ? "write error" : out.error()) + "%", 3);
-  }
+  if (std::optional<std::vector<uint8_t>> pool = poolRecord(ctx.problem.poolSize))
+    records.push_back(std::move(*pool));
+  return records;
+}
+
+bool writeRestartFile(StoreContext ctx, const std::filesystem::path& file, std::string& why) {
+  RecordFileWriter out;
+  bool ok = out.open(ctx.files, file);
+  for (const std::vector<uint8_t>& record : restartRecords(ctx)) ok = ok && out.write(record);
+  ok = out.finish(true) && ok;
+  if (!ok) why = out.error().empty() ? "write error" : out.error();
   return ok;
 }
 
 RestartContents readRestartFile(StoreContext ctx) {
-  RestartContents c;
   const std::string fileName = restartFileName(ctx);
+  if (fileName.empty()) {
+    RestartContents c;
+    c.damaged = true;
+    return c;
+  }
+  return readRestartFile(ctx.workDir / fileName);
+}
+
+RestartContents readRestartFile(const std::filesystem::path& file) {
+  RestartContents c;
   RecordFileReader in;
-  if (fileName.empty() || !in.open(ctx.workDir / fileName)) {
+  if (!in.open(file)) {
     c.damaged = true;
     return c;
   }
@@ -134,6 +150,12 @@ RestartContents readRestartFile(StoreContext ctx) {
     }
     c.records.push_back(rr);
   }
+  // What follows the matrix records is not this reader's, but it must be whole records to the
+  // end of the file.
+  RecordStatus rest = RecordStatus::Ok;
+  while ((rest = in.next(r, kLongestTrailingRecord)) == RecordStatus::Ok) {
+  }
+  c.whole = rest == RecordStatus::End;
   return c;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PID.RST: the settings and the directory records carried from one run of a problem to the next.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,10 +12,14 @@
 
 namespace zv {
 
-// Writes PID.RST from the current settings and user slots 1..matrixCount, leaving out the slots
-// that hold no values and have no file, then the problem's pool size when it is not 5000. On
-// failure a message has been shown and the previous file is unchanged.
-bool writeRestartFile(StoreContext ctx);
+// The records of PID.RST, in their order, from the current settings and user slots
+// 1..matrixCount, leaving out the slots that hold no values and have no file, then the problem's
+// pool size when it is not 5000. Every file that is to become PID.RST is written from these.
+std::vector<std::vector<uint8_t>> restartRecords(StoreContext ctx);
+
+// Writes the restart records to `file` (the keep's hidden keep file, later renamed over PID.RST)
+// in place and syncs it. False with the system's reason in `why`.
+bool writeRestartFile(StoreContext ctx, const std::filesystem::path& file, std::string& why);
 
 struct RestartRecord {
   MatrixName name;
@@ -27,10 +32,15 @@ struct RestartContents {
   char formFeedChar = '1';
   std::vector<RestartRecord> records;  // the matrix records that could be read whole
   bool damaged = false;                // something in the file could not be used
+  // Every record of the file was read to its end and none was cut off or mismatched: the file
+  // was written whole.
+  bool whole = false;
 };
 
 // Reads PID.RST as far as it can be read safely, up to its last matrix record.
 RestartContents readRestartFile(StoreContext ctx);
+// Reads a file of the restart file's layout the same way.
+RestartContents readRestartFile(const std::filesystem::path& file);
 
 // The record after the last matrix record of PID.RST: 8 bytes, "POOL" and the pool size the
 // problem remembers as a little-endian 32-bit integer.

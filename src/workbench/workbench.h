@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_layer.h"
 #include "platform/help_file.h"
 #include "platform/machine_memory.h"
 #include "platform/problem_lock.h"
@@ -48,10 +49,14 @@ struct Workbench {
   std::optional<int32_t> poolSizeAsked;
   // The most memory this machine gives the program, in bytes: a pool that needs more is not made.
   uint64_t machineMemory = machineMemoryBytes();
+  // The calls that change files on disk: the system's, unless a test hands in its own.
+  FileLayer systemFiles;
+  FileLayer* fileLayer = &systemFiles;
+  FileLayer& files() { return *fileLayer; }
 
   // The parts the store works with: every store function takes a StoreContext, so a Workbench
   // is passed to them as it is.
-  StoreContext storeContext() { return {store, screen, problem, workDir, config, console}; }
+  StoreContext storeContext() { return {store, screen, problem, workDir, config, console, *fileLayer}; }
   operator StoreContext() { return storeContext(); }  // NOLINT(google-explicit-constructor)
 };
 

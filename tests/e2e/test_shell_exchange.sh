@@ -59,7 +59,7 @@ expect 2 "" "zebvora: problem ABC has no matrix NOPE"
 run --list xyz
 expect 2 "" "zebvora: there is no problem XYZ in this directory"
 run --export ABC K k.txt
-expect 2 "" "zebvora: k.txt: no format is known from this name; name the file .wks, .dmi, .fem or .qel, or give --format wks|dmi|femdeck|qel"
+expect 2 "" "zebvora: k.txt: no format is known from this name; name the file .mtx, .csv, .wks, .dmi, .fem or .qel, or give --format mtx|csv|wks|dmi|femdeck|qel"
 run --export ABC K no/k.wks
 expect 1 "" "zebvora: no/k.wks: cannot be written: No such file or directory"
 printf 'not a worksheet' >bad.wks
@@ -67,7 +67,7 @@ run --import ABC K bad.wks
 expect 1 "" "*** ERROR 257
 UNRECOGNIZED LOTUS-123 FILE"
 run --export ABC K -
-expect 2 "" "zebvora: standard output needs --format wks|dmi|femdeck|qel"
+expect 2 "" "zebvora: standard output needs --format mtx|csv|wks|dmi|femdeck|qel"
 run --export ABC
 [ "$status" = 2 ] && grep -q "^zebvora: --export needs PID NAME FILE$" err.txt || fail "a missing argument"
 [ "$(cat ./*.ABC ABC.RST | md5sum)" = "$sums" ] || fail "a refused mode changed the problem"

@@ -41,11 +41,11 @@ wait_for "FEMDECK"
 # Input of K from the deck: name, file, then Transfer turned to INPUT.
 transfer K Enter Enter D.DAT Enter Enter Enter Right Enter Enter Space
 # K to the worksheet K.WKS: LOTUS, OUTPUT.
-transfer K Enter Enter K.WKS Enter Enter Left Enter Left Enter Enter Space
+transfer K Enter Enter K.WKS Enter Enter Left Left Left Enter Left Enter Enter Space
 # The worksheet back into K2.
 transfer K 2 Enter Enter Enter Enter Enter Right Enter Enter Space
 # K2 out as a FEMDECK deck into the new file OUT.DAT (the mode stays OVER).
-transfer K 2 Enter Enter OUT.DAT Enter Enter Right Enter Left Enter Enter Space
+transfer K 2 Enter Enter OUT.DAT Enter Enter Right Right Right Enter Left Enter Enter Space
 keys M-x
 wait_for "Select Main Option for Problem : ABC"
 keys q

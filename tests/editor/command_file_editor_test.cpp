@@ -241,7 +241,7 @@ TEST(CommandFileEditor, EntryWritesTheMatricesInMemory) {
   t.console.keys("<alt-x>");
   commandFileEditor(t.wb);
   EXPECT_EQ(t.wb.store.directory.record(slot).poolIndex, 0);
-  EXPECT_TRUE(t.dir.exists("A.ABC"));
+  EXPECT_TRUE(t.dir.exists(".A.ABC.work"));
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ void RecordingSink::add(int32_t i, int32_t j, double value) {
   if (double* e = element(i, j)) *e += value;
 }
 
+ByteStatus ZeroBytes::read(std::span<uint8_t> bytes) {
+  size_t got = 0;
+  const ByteStatus status = readSome(bytes, got);
+  return got == bytes.size() ? ByteStatus::Ok : status == ByteStatus::Failed ? status : ByteStatus::End;
+}
+
+ByteStatus ZeroBytes::readSome(std::span<uint8_t> bytes, size_t& got) {
+  got = std::min(bytes.size(), left_);
+  std::fill_n(bytes.data(), got, uint8_t{0});
+  left_ -= got;
+  taken += got;
+  return got > 0 || bytes.empty() ? ByteStatus::Ok : ByteStatus::End;
+}
+
 void startMarkedProblem(TestBench& t) {
   startProblem(t);
   std::ranges::fill(t.wb.store.pool.all(), kPoolMarker);

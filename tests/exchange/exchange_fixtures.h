@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/exchange_source.h"
 #include "exchange/matrix_sink.h"
 #include "store/directory_record.h"
 #include "support/store_fixtures.h"
@@ -29,10 +30,24 @@ class RecordingSink final : public MatrixSink {
   void set(int32_t i, int32_t j, double value) override;
   void add(int32_t i, int32_t j, double value) override;
   void finish() override { finished = true; }
+  int64_t valueLimit() const override { return capacity; }
 
  private:
   ReaderError start(const MatrixName& n, int32_t r, int32_t c) override;
   double* element(int32_t i, int32_t j);
+};
+
+// A source of `size` zero bytes that counts what was taken from it, as a sparse file reads.
+class ZeroBytes final : public ByteSource {
+ public:
+  explicit ZeroBytes(size_t size) : left_(size) {}
+  ByteStatus read(std::span<uint8_t> bytes) override;
+  ByteStatus skip(size_t) override { return ByteStatus::Failed; }
+  ByteStatus readSome(std::span<uint8_t> bytes, size_t& got) override;
+  size_t taken = 0;
+
+ private:
+  size_t left_;
 };
 
 inline constexpr double kPoolMarker = -7.25e21;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "exchange_fixtures.h"
+#include "store/keep_journal.h"
 #include "store/matrix_directory.h"
 #include "store/residency.h"
-#include "store/restart_file.h"
 #include "store/store_services.h"
 
 namespace zv {
@@ -74,16 +76,17 @@ TEST(FileManager, KeysMoveEditAndTurnTheChoices) {
       {"a blank external name shows the internal one", "k1<Down>", 4, "     External Name    K1", 4},
       {"the external name typed", "<Down>ext<Enter>", 4, "     External Name    EXT", 6},
       {"a file name of twelve", "<Up><Up><Up><Up><Up>file.name.12<Up>", 6, "     File Name        FILE.NAME.12", 4},
-      {"a longer file name in full", "<Up><Up><Up><Up><Up>file.name.long<Up>", 6, "     File Name        FILE.NAME.LONG",
-       4},
-      {"a file name to the end of the row",
-       "<Up><Up><Up><Up><Up>" + std::string(57, 'f') + "xyz<Up>", 6, "     File Name        " + std::string(57, 'F') + "X",
-       4},
+      {"a longer file name in full", "<Up><Up><Up><Up><Up>file.name.long<Up>", 6,
+       "     File Name        FILE.NAME.LONG", 4},
+      {"a file name to the end of the row", "<Up><Up><Up><Up><Up>" + std::string(57, 'f') + "xyz<Up>", 6,
+       "     File Name        " + std::string(57, 'F') + "X", 4},
       {"alt-x in a field keeps the old value", "a<Enter><Up>bb<alt-x>", 2, "     Internal Name    A", 2},
       {"Up wraps from field 1 to 7", "<Up>", 14, "     Mode             APPEND", 14},
       {"Enter wraps from field 7 to 1", "<Up><Enter>", 14, "     Mode             APPEND", 2},
       {"Right turns the mode", "<Up><Right>", 14, "     Mode              OVER", 14},
-      {"Left wraps the format", "<Up><Up><Up><Left>", 10, "     Matrix Format     LOTUS", 10},
+      {"Left wraps the format", "<Up><Up><Up><Left>", 10, "     Matrix Format      CSV", 10},
+      {"after LOTUS come MTX and CSV", "<Up><Up><Up><Right><Right><Right><Right>", 10, "     Matrix Format      MTX",
+       10},
       {"format forwards", "<Up><Up><Up><Right><Right>", 10, "     Matrix Format      DMI", 10},
       {"transfer turns", "<Up><Up><Left>", 12, "     Transfer          INPUT", 12},
       {"letters do nothing on a choice", "<Up>x", 14, "     Mode             APPEND", 14},
@@ -112,7 +115,7 @@ TEST(FileManager, RefusedTransfersSayWhyAndKeepTheForm) {
       {"input of a missing file", "K<Enter><Enter>NONE.DAT<Up><Up><Up><Up><Right> ", "FILE DOES NOT EXIST"},
       {"input without a name", "<Up><Up><Right><Up><Up><Up>K.TXT<Enter> ", "INVALID MATRIX NAME"},
       {"input into a scratch name", "m$101<Enter><Enter>K.TXT<Up><Up><Up><Up><Right> ", "INVALID MATRIX NAME"},
-      {"input from DMI cards", "K<Enter><Enter>K.TXT<Enter><Enter><Left><Left><Down><Right> ",
+      {"input from DMI cards", "K<Enter><Enter>K.TXT<Enter><Enter><Right><Right><Down><Right> ",
        "INPUT FROM DMI NOT SUPPORTED"},
   };
   for (const Case& c : cases) {
@@ -130,7 +133,7 @@ TEST(FileManager, RefusedTransfersSayWhyAndKeepTheForm) {
 }
 
 // Keys that fill the form from field 1: name, file and position, then the choices turned from
-// where they stand (format 1 .. 4 is FEMDECK .. LOTUS from FEMDECK; direction and mode 2 turn
+// where they stand (format 1 .. 6 is FEMDECK .. CSV from FEMDECK; direction and mode 2 turn
 // OUTPUT to INPUT, APPEND to OVER), then the space bar.
 std::string transfer(const std::string& name, const std::string& file, int format, int direction, int mode = 1,
                      int position = 1) {
@@ -243,13 +246,103 @@ TEST(FileManager, WorksheetsAreAlwaysWrittenFromTheStart) {
   EXPECT_EQ(t.dir.read("W.WKS").size(), 1268u);
 }
 
+// Matrix Market and CSV files hold one matrix each: written from the start, as OVER, also into
+// the file the form still holds open, and read back bit for bit.
+TEST(FileManager, MatrixMarketAndCsvFilesHoldOneMatrixAndReadBackExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {
+      0.1, 0.1 + 0.2, 1e-300, 5e-324, -123456789.123, inf, -inf, std::numeric_limits<double>::quiet_NaN(), -0.0};
+  struct Case {
+    int format;
+    const char* file;
+    std::string onlySecond;  // the file after a second output of S into it
+  } cases[] = {
+      {5, "K.MTX", "%%MatrixMarket matrix array real general\n% S\n1 1\n7\n"},
+      {6, "k data", "7\n"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    test::addMatrix(t, "K", 3, 3, values);
+    test::addMatrix(t, "S", 1, 1, {7});
+    t.dir.write(c.file, std::string(5000, 'x'));
+    t.console.keys(transfer("K", c.file, c.format, 1) + "S<Enter> <alt-x>");
+    fileManager(t.wb, 0, makeName(""));
+    EXPECT_EQ(t.row(14), "     Mode              OVER") << c.file;
+    EXPECT_EQ(t.dir.read(c.file), c.onlySecond) << c.file;
+
+    // Read twice from the file it stays open: both readings take the file's matrix.
+    t.console.keys(transfer("K", c.file, c.format, 1) +
+                   "K2<Enter><Enter><Enter><Enter><Enter><Right> K3<Enter> <alt-x>");
+    fileManager(t.wb, 0, makeName(""));
+    EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL") << c.file;
+    const std::vector<double> back = loadedValues(t, "K2");
+    ASSERT_EQ(back.size(), values.size()) << c.file;
+    EXPECT_EQ(std::memcmp(back.data(), values.data(), values.size() * sizeof(double)), 0) << c.file;
+    EXPECT_EQ(test::matrixRecord(t, "K2")->rows, 3) << c.file;
+    EXPECT_EQ(loadedValues(t, "K3").size(), values.size()) << c.file;
+  }
+}
+
+// A bad file shows its error number on row 23 and its message, with the place in the file, on
+// row 24; the matrix of the name and its file stay as they were, and nothing else is made.
+TEST(FileManager, BadMatrixMarketAndCsvFilesReplaceNothing) {
+  const std::string array = "%%MatrixMarket matrix array real general\n";
+  struct Case {
+    const char* what;
+    int format;
+    std::string bytes;  // empty: a sparse file of 200 MB, one line without an end
+    const char* number;
+    const char* message;
+  } cases[] = {
+      {"truncated MTX", 5, array + "2 2\n1\n2\n", "255", "PREMATURE END-OF-FILE DETECTED"},
+      {"banner of another object", 5, "%%MatrixMarket vector coordinate real general\n2 1\n1 1\n", "256",
+       "READ ERROR OCCURRED WHILE PROCESSING FILE: LINE 1"},
+      {"complex MTX", 5, "%%MatrixMarket matrix array complex general\n1 1\n1 0\n", "251",
+       "COMPLEX MATRIX INPUT IS NOT SUPPORTED: LINE 1"},
+      {"40000 x 1 declared", 5, array + "40000 1\n", "252", "MATRIX SIZE NOT DEFINED CORRECTLY: LINE 2"},
+      {"beyond the pool", 5, array + "100 100\n", "254", "INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX"},
+      {"an entry at (0, 1)", 5, "%%MatrixMarket matrix coordinate real general\n2 2 1\n0 1 5\n", "252",
+       "MATRIX SIZE NOT DEFINED CORRECTLY: LINE 3"},
+      {"ragged CSV", 6, "1,2\n3\n", "252", "MATRIX SIZE NOT DEFINED CORRECTLY: ROW 2"},
+      {"1,,x", 6, "1,,x\n", "256", "READ ERROR OCCURRED WHILE PROCESSING FILE: ROW 1, COLUMN 3"},
+      {"a 200 MB line", 6, "", "254", "INSUFFICIENT MEMORY CAPACITY AVAIALABLE FOR MATRIX: ROW 1"},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    test::addMatrix(t, "K", 2, 1, {4, 5});
+    ASSERT_TRUE(saveAndReleaseAll(t.wb));
+    const std::string oldFile = t.dir.read("K.ABC");
+    if (c.bytes.empty()) {
+      t.dir.write("BAD", "");
+      std::filesystem::resize_file(t.dir.path() / "BAD", uintmax_t{200} << 20);
+    } else {
+      t.dir.write("BAD", c.bytes);
+    }
+    t.console.keys(transfer("K", "BAD", c.format, 2) + "NEW<Enter> <alt-x>");
+    fileManager(t.wb, 0, makeName(""));
+    int errors = 0;
+    for (const TextPage& shown : t.console.screensAtSleeps()) {
+      if (MemoryConsole::rowOf(shown, 23).empty() || MemoryConsole::rowOf(shown, 23)[0] != '*') continue;
+      ++errors;
+      EXPECT_EQ(trimmed(MemoryConsole::rowOf(shown, 23)), std::string("*** ERROR ") + c.number) << c.what;
+      EXPECT_EQ(trimmed(MemoryConsole::rowOf(shown, 24)), c.message) << c.what;
+    }
+    EXPECT_EQ(errors, 2) << c.what;
+    EXPECT_EQ(t.wb.store.state.matrixCount, 1) << c.what;
+    EXPECT_EQ(loadedValues(t, "K"), (std::vector<double>{4, 5})) << c.what;
+    EXPECT_EQ(t.dir.read("K.ABC"), oldFile) << c.what;
+  }
+}
+
 TEST(FileManager, InputReplacesTheMatrixOfTheName) {
   test::TestBench t;
   test::startProblem(t);
   test::addMatrix(t, "BIG", 2, 3, {1, 2, 3, 4, 5, 6});
   test::addMatrix(t, "S", 1, 1, {7});
   ASSERT_TRUE(saveAndReleaseAll(t.wb));
-  ASSERT_TRUE(t.dir.exists("BIG.ABC"));
+  ASSERT_TRUE(t.dir.exists(".BIG.ABC.work"));
   t.console.keys(transfer("S", "W.WKS", 4, 1) + "<alt-x>");
   fileManager(t.wb, 0, makeName(""));
   t.console.keys(transfer("BIG", "W.WKS", 4, 2) + "<alt-x>");
@@ -259,6 +352,7 @@ TEST(FileManager, InputReplacesTheMatrixOfTheName) {
   // In its own slot, so no later slot is renumbered; its old file is replaced when it is written.
   EXPECT_EQ(t.wb.store.directory.slot(1).name, makeName("BIG"));
   EXPECT_EQ(t.wb.store.directory.record(1).fileState, file_state::FileOutdated);
+  EXPECT_FALSE(t.dir.exists(".BIG.ABC.work")) << "what was written of the old matrix goes";
   ASSERT_TRUE(saveAndReleaseAll(t.wb));
   EXPECT_EQ(loadedValues(t, "BIG"), std::vector<double>{7});
 
@@ -303,9 +397,9 @@ TEST(FileManager, AMistypedExternalNameCostsNoMatrix) {
   // INPUT of K from external name NOPE, position 0: the deck has no such matrix.
   t.console.keys("K<Enter>NOPE<Enter>D.DAT<Enter>0<Enter><Enter><Right><Enter><Enter> <alt-x>");
   fileManager(t.wb, 0, makeName(""));
-  EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().at(t.console.screensAtSleeps().size() - 2), 23)
-                .substr(0, 13),
-            "*** ERROR 255");
+  EXPECT_EQ(
+      MemoryConsole::rowOf(t.console.screensAtSleeps().at(t.console.screensAtSleeps().size() - 2), 23).substr(0, 13),
+      "*** ERROR 255");
   EXPECT_EQ(loadedValues(t, "K"), (std::vector<double>{4, 5}));
   EXPECT_EQ(t.dir.read("K.ABC"), oldFile);
   EXPECT_EQ(t.wb.store.state.matrixCount, 3);
@@ -375,6 +469,33 @@ TEST(FileManager, ALongFileNameIsWrittenInFull) {
   EXPECT_EQ(t.console.rowText(6).substr(22), longest);
 }
 
+// A worksheet has 2048 rows and 256 columns: a larger matrix is refused before its file is opened
+// or its values are loaded, and one that fills the worksheet is written.
+TEST(FileManager, AWorksheetTakesNoMatrixBeyondItsRowsAndColumns) {
+  struct Case {
+    int16_t rows, cols;
+    bool written;
+  } cases[] = {{2049, 1, false}, {1, 257, false}, {2048, 1, true}, {1, 256, true}};
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    const int16_t slot = test::addMatrix(t, "W", c.rows, c.cols, {1});
+    ASSERT_TRUE(saveAndReleaseAll(t.wb));
+    t.dir.write("W.WKS", "EARLIER");
+    t.console.keys(transfer("W", "W.WKS", 4, 1));
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
+    if (c.written) {
+      EXPECT_EQ(t.dir.read("W.WKS").size(), 1264u + 17u * static_cast<unsigned>(c.rows * c.cols))
+          << c.rows << "x" << c.cols;
+      EXPECT_EQ(lastMessage(t), "OPERATION SUCCESSFUL");
+    } else {
+      EXPECT_EQ(t.dir.read("W.WKS"), "EARLIER") << c.rows << "x" << c.cols;
+      EXPECT_EQ(trimmed(t.console.rowText(24)), "LOTUS HOLDS AT MOST 2048 ROWS AND 256 COLUMNS");
+      EXPECT_EQ(t.wb.store.directory.record(slot).poolIndex, 0);
+    }
+  }
+}
+
 TEST(FileManager, DmiOverWithTermsBeyondTheLimitsLeavesTheFileAlone) {
   test::TestBench t;
   test::startProblem(t);
@@ -402,8 +523,7 @@ TEST(FileManager, OverDoesNotReplaceAFileOfAProblem) {
     test::TestBench t;
     test::startProblem(t);
     test::addMatrix(t, "K", 2, 2, {4, 1, 1, 3});
-    ASSERT_TRUE(saveAndReleaseAll(t.wb));
-    ASSERT_TRUE(writeRestartFile(t.wb));
+    ASSERT_TRUE(keepProblemFiles(t.wb));
     t.dir.write("K.XYZ", t.dir.read("K.ABC"));
     const std::string before = t.dir.read(c.file);
     t.console.keys(transfer("K", c.file, c.format, 1, 2));

@@ -117,6 +117,21 @@ struct SheetBench {
   }
 };
 
+// A matrix beyond the worksheet's 2048 rows or 256 columns is refused and its file left as it was.
+TEST(WorksheetWriter, RefusesMoreRowsOrColumnsThanAWorksheetHas) {
+  test::TempDir dir;
+  const std::vector<double> v(2049, 1.0);
+  const std::string earlier = "EARLIER";
+  for (const auto& [rows, cols] : {std::pair<int16_t, int16_t>{2049, 1}, {1, 257}}) {
+    ByteStream out;
+    ASSERT_TRUE(out.create(dir.path() / "W.WKS"));
+    ASSERT_TRUE(out.write(std::span(reinterpret_cast<const uint8_t*>(earlier.data()), earlier.size())));
+    EXPECT_EQ(writeWorksheet(out, {makeName("W"), v.data(), rows, cols, 0}), WriteResult::TooLarge);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(dir.read("W.WKS"), earlier);
+  }
+}
+
 TEST(WorksheetReader, ReadsBackWhatTheWriterWroteAndNothingAfterIt) {
   const std::vector<double> v = {1.0 / 3, -0.0, 1e300, 0, 5e-310, -7};
   const std::vector<uint8_t> image = worksheetImage(v.data(), 3, 2);

@@ -127,7 +127,7 @@ TEST_F(Executor, CompactionMovingAPinnedOperandMovesItsSlot) {
 TEST_F(Executor, DamagedFileOrUndefinedOperandEndsOnlyTheInstruction) {
   const int16_t a = matrix("A", 2, 2, {1, 2, 3, 4});
   onFileOnly(a);
-  const std::string file = "A.ABC";
+  const std::string file = ".A.ABC.work";
   ASSERT_TRUE(t.dir.exists(file));
   const std::string damaged = t.dir.read(file).substr(0, 30);
   t.dir.write(file, damaged);

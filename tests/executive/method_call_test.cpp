@@ -28,6 +28,7 @@
 #include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/residency.h"
+#include "support/ticking_console.h"
 
 namespace zv {
 namespace {
@@ -551,7 +552,7 @@ TEST_F(MethodCall, AFailedSaveEndsTheCallBeforeTheMethod) {
   newMatrix("X");
   record(ca).fileState = file_state::MemoryOnly;
   // A directory where A's file would go: the file cannot be written.
-  std::filesystem::create_directory(t.wb.workDir / matrixFileName(t.wb, makeName("A")));
+  std::filesystem::create_directory(t.wb.workDir / workingFileName(t.wb, makeName("A")));
   EXPECT_FALSE(execute("A " + kInv + " = X"));
   EXPECT_EQ(errors(), std::vector<int>{execution_message::Allocation});
   ASSERT_NE(record(ca).poolIndex, 0);
@@ -773,6 +774,81 @@ TEST(MethodsInACommandFile, AgreeWithLapackKeepTheOperandFilesAndStopAtASingular
   const int16_t last = findScalar(t.wb, makeName("LAST"));
   ASSERT_NE(last, 0);
   EXPECT_EQ(readPoolInteger(t.wb.store.pool, scalarPosition(t.wb.store.state.baseB, last)), 0);
+}
+
+// --- a long method stopped by the user ---
+
+// A matrix's values as they stand in memory; empty when it is not there.
+std::vector<double> inMemory(Workbench& wb, const std::string& name) {
+  int16_t slot = 0;
+  if (!findMatrix(wb, makeName(name), slot)) return {};
+  const DirectoryRecord& r = wb.store.directory.record(slot);
+  if (r.poolIndex == 0) return {};
+  return std::vector<double>(wb.store.pool.ptr(r.poolIndex), wb.store.pool.ptr(r.poolIndex) + r.size);
+}
+
+// alt-x typed during a long method ends it and the Analysis with it, without a message: the
+// result is dropped and the operands are in memory as they were before. The keyboard is looked
+// at once the clock has moved on a few hundredths of a second.
+TEST(MethodStop, AltXEndsTheAnalysisWithTheOperandsAsTheyWere) {
+  Rng rng(5);
+  const auto general = makeMatrix(Kind::random, 20, rng);
+  const auto definite = makeMatrix(Kind::positiveDefinite, 20, rng);
+  std::vector<double> rhs(40);
+  for (double& v : rhs) v = rng.uniform();
+  // Minus the identity: the trace is not positive, so the symmetric sweeps run to their limit.
+  const std::vector<double> minusI = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
+  struct Case {
+    const char* statement;
+    std::vector<std::string> operands;
+  } cases[] = {
+      {"X = EIGEN(M)", {"M"}},          {"X = INV(A)", {"A"}},
+      {"X = SOLVE(A, B)", {"A", "B"}},  {"X = SOLVE(S, B)", {"S", "B"}},
+      {"X = GAUSYM(S, B)", {"S", "B"}}, {"X = HESS(A)", {"A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    test::TickingBench t;
+    test::startProblem(t.wb, t.console);
+    test::addMatrix(t.wb, "M", 3, 3, minusI);
+    test::addMatrix(t.wb, "A", 20, 20, general);
+    test::addMatrix(t.wb, "S", 20, 20, definite);
+    test::addMatrix(t.wb, "B", 20, 2, rhs);
+    ASSERT_TRUE(saveAndReleaseAll(t.wb));
+    const std::map<std::string, std::vector<double>> before = {
+        {"M", minusI}, {"A", general}, {"S", definite}, {"B", rhs}};
+    t.console.keys(std::string(" ") + c.statement + "<Enter><alt-x>");
+    analysisModule(t.wb);  // reads no key after the statement: the Analysis has ended
+    EXPECT_EQ(t.console.pendingKeys(), 0u);
+    for (const auto& page : t.console.screensAtSleeps())
+      ASSERT_EQ(MemoryConsole::rowOf(page, 23).find("ERROR"), std::string::npos);
+    EXPECT_TRUE(inMemory(t.wb, "X").empty());
+    for (const std::string& name : c.operands) {
+      EXPECT_EQ(inMemory(t.wb, name), before.at(name)) << name;
+      int16_t slot = 0;
+      ASSERT_TRUE(findMatrix(t.wb, makeName(name), slot));
+      EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::OnFile) << name;
+      EXPECT_EQ(t.wb.store.directory.record(slot).pinned, 0) << name;
+    }
+  }
+}
+
+// In a RUN the stop ends the run there, as alt-x between its instructions does.
+TEST(MethodStop, AltXEndsARunAtTheMethod) {
+  test::TickingBench t;
+  t.dir.write("ABC.CMD", "E = EIGEN(M)\nN = 1\n");
+  test::startProblem(t.wb, t.console);
+  test::addMatrix(t.wb, "M", 3, 3, {-1, 0, 0, 0, -1, 0, 0, 0, -1});
+  // Typed once the run is in the method's sweeps, some tens of clock readings into it.
+  t.console.keys(" ");
+  t.console.readingsBeforeAltX = 40;
+  analysisModule(t.wb);
+  EXPECT_EQ(t.console.pendingKeys(), 0u);
+  const int16_t n = findScalar(t.wb, makeName("N"));
+  EXPECT_TRUE(n == 0 || t.wb.scalars.typeOf(n) == 0);
+  // The method had begun: M was saved to its working file for it, and is in memory again.
+  EXPECT_TRUE(t.dir.exists(".M.ABC.work"));
+  EXPECT_EQ(inMemory(t.wb, "M"), (std::vector<double>{-1, 0, 0, 0, -1, 0, 0, 0, -1}));
 }
 
 }  // namespace

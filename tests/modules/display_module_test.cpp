@@ -143,7 +143,8 @@ TEST(DisplayModule, EraseSelectsTheNameBefore) {
     test::startProblem(t);
     numberedMatrices(t, 3);
     ASSERT_TRUE(saveAndReleaseAll(t.wb));
-    const std::string file = std::string(c.erased) + ".ABC";
+    // Written out since the last keep, the matrix is in its working file alone.
+    const std::string file = "." + std::string(c.erased) + ".ABC.work";
     ASSERT_TRUE(t.dir.exists(file));
     runUntilKeysRunOut(t, c.keys);
     EXPECT_FALSE(t.dir.exists(file)) << c.keys;
@@ -185,7 +186,7 @@ TEST(DisplayModule, ItemsLoadTheMatrixFirst) {
   test::startProblem(u);
   numberedMatrices(u, 2);
   ASSERT_TRUE(saveAndReleaseAll(u.wb));
-  std::filesystem::remove(u.dir.path() / "N01.ABC");
+  std::filesystem::remove(u.dir.path() / ".N01.ABC.work");
   runUntilKeysRunOut(u, "D");
   const TextPage& shown = u.console.screensAtSleeps().back();
   EXPECT_EQ(MemoryConsole::rowOf(shown, 24).substr(0, 39), "Matrix N01      does not exist on the d");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/store_fixtures.h"
+#include "support/ticking_console.h"
 
 namespace zv {
 namespace {
@@ -109,6 +110,53 @@ TEST(MagnitudeMap, ConstantMatricesAreDrawnAtOneLevel) {
   }
 }
 
+// A map that takes longer than half a second says on row 24 how far it has come, and takes the
+// line away once it is drawn; a quicker one leaves row 24 alone. Either way the map is the same.
+TEST(MapProgress, ALongMapSaysHowFarItHasCome) {
+  std::vector<double> a(300 * 300);
+  for (size_t k = 0; k < a.size(); ++k) a[k] = static_cast<double>(k % 7);
+  DirectoryRecord rec;
+  rec.size = 90000;
+  rec.usedTerms = 77143;
+  using Map = void (*)(Workbench&, const MatrixRef&);
+  struct Case {
+    const char* what;
+    Map map;
+    int64_t hundredthsPerReading;
+    bool shown;
+  } cases[] = {
+      {"population, slow", populationMap, 10, true},
+      {"population, quick", populationMap, 0, false},
+      {"magnitude, slow", magnitudeMap, 10, true},
+      {"magnitude, quick", magnitudeMap, 0, false},
+  };
+  for (const Case& c : cases) {
+    test::TickingBench t;
+    t.console.step = c.hundredthsPerReading;
+    t.console.type(" ");
+    c.map(t.wb, MatrixRef{.name = makeName("A"), .values = a.data(), .rows = 300, .cols = 300, .record = &rec});
+    std::vector<std::string> lines;
+    for (const TextPage& page : t.console.screensAtSleeps()) {
+      std::string line = MemoryConsole::rowOf(page, 24);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty() && (lines.empty() || lines.back() != line)) lines.push_back(line);
+    }
+    if (c.shown) {
+      ASSERT_GE(lines.size(), 2u) << c.what;
+      EXPECT_EQ(lines.front().substr(0, 10), "Mapping A:") << c.what;
+      EXPECT_EQ(lines.back().substr(lines.back().size() - 13), " percent done") << c.what;
+    } else {
+      EXPECT_TRUE(lines.empty()) << c.what;
+    }
+    EXPECT_EQ(t.console.rowTrimmed(24), "") << c.what;
+
+    test::TestBench still;
+    still.console.type(" ");
+    c.map(still.wb, MatrixRef{.name = makeName("A"), .values = a.data(), .rows = 300, .cols = 300, .record = &rec});
+    EXPECT_EQ(t.console.visible(), still.console.visible()) << c.what;
+  }
+}
+
 class SummaryListing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,6 +181,44 @@ TEST_F(SummaryListing, HeadingAndLineLayout) {
             "AB           3     3  12/31/87  09:05:00      9     2   22.22  2    17 -1");
   r.size = 0;
   EXPECT_EQ(summaryLine(makeName("AB"), r).substr(53, 8), "    0.00");
+}
+
+// A size, a count or a position that would touch the field before it widens the whole listing;
+// up to then the listing is the narrow one, as every listing of the default pool is.
+TEST_F(SummaryListing, WideLayoutOnceANumberWouldRunIntoItsNeighbour) {
+  struct Case {
+    int32_t size, usedTerms, poolIndex;
+    SummaryLayout layout;
+  } cases[] = {
+      {999999, 99999, 99999, SummaryLayout::Narrow},
+      {1000000, 1000, 1, SummaryLayout::Wide},
+      {100000, 100000, 1, SummaryLayout::Wide},
+      {4825, 1, 100000, SummaryLayout::Wide},
+  };
+  for (const Case& c : cases) {
+    DirectoryRecord small, large;
+    small.size = small.usedTerms = small.poolIndex = 1;
+    large.size = c.size, large.usedTerms = c.usedTerms, large.poolIndex = c.poolIndex;
+    const DirectoryRecord* records[] = {&small, &large};
+    EXPECT_EQ(summaryLayout(records), c.layout) << c.size << " " << c.usedTerms << " " << c.poolIndex;
+  }
+
+  EXPECT_EQ(summaryHeading(SummaryLayout::Wide),
+            "Name       Row   Col   Date     Time        Size      Used   Den  F      Ptr IO");
+  DirectoryRecord r;
+  r.rows = 1000, r.cols = 1000, r.size = 1000000, r.usedTerms = 1000, r.form = 3, r.poolIndex = 2000001;
+  r.fileState = -1, r.dateStamp = 123187, r.timeStamp = 90500;
+  EXPECT_EQ(summaryLine(makeName("AB"), r, SummaryLayout::Wide),
+            "AB        1000  1000 12/31/87 09:05:00   1000000      1000   0.10 3   2000001-1");
+
+  // On the screen: the heading and every line in the wide layout.
+  t.wb.store.directory.record(2).size = 1000000;
+  t.console.keys("<alt-x>");
+  summaryListing(t.wb, order);
+  EXPECT_EQ(t.row(2), summaryHeading(SummaryLayout::Wide));
+  EXPECT_EQ(t.row(3),
+            summaryLine(t.wb.store.directory.slot(1).name, t.wb.store.directory.record(1), SummaryLayout::Wide));
+  EXPECT_EQ(t.row(4).substr(38, 10), "   1000000");
 }
 
 TEST_F(SummaryListing, PagesOfTwentyTwoThenScrolling) {

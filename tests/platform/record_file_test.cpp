@@ -54,8 +54,8 @@ TEST(RecordFileReader, ARecordOfExactlyTheLongestLengthIsRead) {
   EXPECT_EQ(in.next(r, 4), RecordStatus::End);
 }
 
-// A durable write never forces a mode: the file it replaces keeps its own, a new one gets what
-// the umask leaves of 0666.
+// A record file written never forces a mode: the file it replaces keeps its own, a new one gets
+// what the umask leaves of 0666.
 TEST(RecordFileWriter, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeaves) {
   struct Case {
     mode_t umask;
@@ -73,11 +73,12 @@ TEST(RecordFileWriter, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeave
     }
     {
       test::ScopedUmask mask(c.umask);
+      FileLayer files;
       RecordFileWriter out;
-      ASSERT_TRUE(out.open(file));
+      ASSERT_TRUE(out.open(files, file));
       const uint8_t record[] = {1, 2, 3};
       ASSERT_TRUE(out.write(record));
-      ASSERT_TRUE(out.commit()) << out.error();
+      ASSERT_TRUE(out.finish(false)) << out.error();
     }
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);

@@ -203,16 +203,17 @@ TEST(ExchangeModes, RefusalsAndFailuresTellWhyAndChangeNothing) {
        "zebvora: matrix name m$101: the command language keeps this name for its scratch matrices\n"},
       {{"--export", "abc", "k", "k.txt"},
        2,
-       "zebvora: k.txt: no format is known from this name; name the file .wks, .dmi, .fem or .qel, or give --format "
-       "wks|dmi|femdeck|qel\n"},
-      {{"--export", "abc", "k", "-"}, 2, "zebvora: standard output needs --format wks|dmi|femdeck|qel\n"},
-      {{"--import", "abc", "k", "-"}, 2, "zebvora: standard input needs --format wks|femdeck|qel\n"},
+       "zebvora: k.txt: no format is known from this name; name the file .mtx, .csv, .wks, .dmi, .fem or .qel, or give "
+       "--format mtx|csv|wks|dmi|femdeck|qel\n"},
+      {{"--export", "abc", "k", "-"}, 2, "zebvora: standard output needs --format mtx|csv|wks|dmi|femdeck|qel\n"},
+      {{"--import", "abc", "k", "-"}, 2, "zebvora: standard input needs --format mtx|csv|wks|femdeck|qel\n"},
       {{"--import", "abc", "k", "d.fem"},
        2,
-       "zebvora: d.fem: no format is known from this name; name the file .wks, or give --format wks|femdeck|qel\n"},
+       "zebvora: d.fem: no format is known from this name; name the file .mtx, .csv or .wks, or give --format "
+       "mtx|csv|wks|femdeck|qel\n"},
       {{"--import", "abc", "k", "d.dmi", "--format", "dmi"},
        2,
-       "zebvora: --format dmi: such files are not read; the formats read are wks, femdeck and qel\n"},
+       "zebvora: --format dmi: such files are not read; the formats read are mtx, csv, wks, femdeck and qel\n"},
       {{"--picture", "abc", "k", "k.pn"}, 2, "zebvora: k.pn: the name of a picture ends in .png\n"},
       // Files of a problem, under their own names or any other, are not replaced.
       {{"--export", "abc", "k", "K.ABC", "--format", "wks"}, 2, "zebvora: K.ABC" + holds},

@@ -5,9 +5,11 @@
 #include "modules/generation_menu.h"
 #include "shell/main_program.h"
 #include "shell/quit_module.h"
+#include "store/matrix_directory.h"
 #include "store/matrix_file.h"
 #include "store/residency.h"
 #include "support/store_fixtures.h"
+#include "support/ticking_console.h"
 
 namespace zv {
 namespace {
@@ -44,6 +46,35 @@ TEST_F(HangUpTest, TheElementEditorKeepsWhatWasTyped) {
   runUntilHangUp("abc<Enter>E 7<Enter>");
   auto t = nextRun();
   EXPECT_EQ(valuesOf(*t, 1), (std::vector<double>{7, 0.5, 0.5, 1.0 / 3}));
+}
+
+// A hang-up during a long method: the keep finds the operand on its file as it was, and no result.
+TEST_F(HangUpTest, ALongMethodLeavesItsOperandAsItWas) {
+  // Minus the identity: the symmetric sweeps of EIGEN run to their limit.
+  const std::vector<double> minusI = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
+  {
+    test::TestBench t;
+    t.wb.workDir = dir.path();
+    test::startProblem(t);
+    test::addMatrix(t, "M", 3, 3, minusI);
+    t.console.type("n\r");
+    ASSERT_TRUE(quitModule(t.wb));
+  }
+  const std::string kept = dir.read("M.ABC");
+  {
+    // The clock moves on while the method runs, and the method looks at the terminal.
+    test::TickingConsole console;
+    Workbench wb(console, dir.path());
+    console.keys("abc<Enter>A E = EIGEN(M)<Enter>").hangUp();
+    EXPECT_EQ(runMainProgram(wb), 129);
+  }
+  EXPECT_EQ(dir.read("M.ABC"), kept);
+  auto t = nextRun();
+  int16_t m = 0;
+  ASSERT_TRUE(findMatrix(t->wb, makeName("M"), m));
+  EXPECT_EQ(valuesOf(*t, m), minusI);
+  int16_t e = 0;
+  EXPECT_TRUE(!findMatrix(t->wb, makeName("E"), e) || t->wb.store.directory.record(e).size == 0);
 }
 
 TEST_F(HangUpTest, TheConfigurationFormKeepsWhatWasTyped) {

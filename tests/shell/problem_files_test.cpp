@@ -96,6 +96,7 @@ TEST_F(ProblemFilesTest, RestartRecordsWithoutTheirFileAreDroppedWithAMessage) {
 
 TEST_F(ProblemFilesTest, TheListingDecidesWhatBelongsToTheProblem) {
   dir.write("M$101.ABC", matrixFile("M$101   "));  // a scratch matrix of an earlier run
+  dir.write("M$102.ABC", records({"M$102   "}));  // one cut short where its run was killed
   dir.write("K.ABC", matrixFile("K       "));
   dir.write("X.ABC", matrixFile("Y       "));  // holds another matrix: left alone
   dir.write("L.XYZ", matrixFile("L       "));  // another problem's
@@ -105,6 +106,8 @@ TEST_F(ProblemFilesTest, TheListingDecidesWhatBelongsToTheProblem) {
   test::startProblem(*run);
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
   EXPECT_FALSE(dir.exists("M$101.ABC"));
+  EXPECT_FALSE(dir.exists("M$102.ABC"));
+  EXPECT_TRUE(run->console.screensAtSleeps().empty()) << "nothing to report";
   EXPECT_TRUE(dir.exists("X.ABC"));
   EXPECT_EQ(std::string(run->wb.problem.fileFlags.data(), 10), "NYNYNNNNNN");
   const DirectoryRecord& k = run->wb.store.directory.record(1);
@@ -130,6 +133,39 @@ TEST_F(ProblemFilesTest, DamagedFilesAreReportedAndLeftOnDisk) {
   EXPECT_EQ(noteRow(6), "File C.ABC cannot be read as a matrix; it is left out       ");
   EXPECT_EQ(dir.read("C.ABC"), "garbage");
   EXPECT_TRUE(dir.exists("B.ABC"));
+}
+
+// A file written under a larger pool is whole: a run whose pool cannot hold the matrix keeps it
+// in its directory and restart file, says why it does not load it, and leaves its file alone.
+TEST_F(ProblemFilesTest, AMatrixBeyondThisRunsPoolStaysOnDiskUntouched) {
+  std::vector<double> values(10000);
+  for (size_t k = 0; k < values.size(); ++k) values[k] = static_cast<double>(k % 97) - 40.0;
+  run->wb.poolSizeAsked = 100000;
+  test::startProblem(*run);
+  test::addMatrix(*run, "BIG", 100, 100, values);
+  test::addMatrix(*run, "S", 1, 1, {7});
+  quitKeeping();
+  const std::string bigFile = dir.read("BIG.ABC");
+
+  run = newRun();
+  run->wb.poolSizeAsked = kDefaultPoolSize;
+  test::startProblem(*run);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BIG", "S"}));
+  EXPECT_TRUE(run->console.screensAtSleeps().empty()) << "no note: the file is not damaged";
+  EXPECT_EQ(bringIntoMemory(run->wb, 1, false), LoadResult::ReadFailed);
+  EXPECT_EQ(MemoryConsole::rowOf(run->console.screensAtSleeps().back(), 24).substr(0, 67),
+            "Matrix BIG needs 10000 values, more than the pool holds; not loaded");
+  EXPECT_EQ(bringIntoMemory(run->wb, 2, false), LoadResult::Ok);
+  quitKeeping();
+  EXPECT_EQ(dir.read("BIG.ABC"), bigFile);
+  EXPECT_NE(dir.read("ABC.RST").find("BIG     "), std::string::npos);
+
+  run = newRun();
+  run->wb.poolSizeAsked = 100000;
+  test::startProblem(*run);
+  ASSERT_EQ(bringIntoMemory(run->wb, 1, false), LoadResult::Ok);
+  const double* v = run->wb.store.pool.ptr(run->wb.store.directory.record(1).poolIndex);
+  EXPECT_EQ(std::vector<double>(v, v + values.size()), values);
 }
 
 TEST_F(ProblemFilesTest, ADamagedRestartFileIsReportedOnceAndItsGoodPartUsed) {
@@ -166,8 +202,13 @@ TEST_F(ProblemFilesTest, QuitWithYesTwiceDeletesEveryFileOfTheProblem) {
   dir.write("ABC.OUT", "");
   dir.write("K.ABC", matrixFile("K       "));
   dir.write("OTHER.TXT", "kept");
+  dir.write("G.ABC", matrixFile("G       "));
   test::startProblem(*run);
-  test::addMatrix(*run, "N", 1, 1, {3});
+  // G deleted: its file would go at the next keep. N written out: its working file.
+  ASSERT_TRUE(deleteMatrix(run->wb, 1));
+  const int16_t n = test::addMatrix(*run, "N", 1, 1, {3});
+  MatrixSlot& m = run->wb.store.directory.slot(n);
+  ASSERT_TRUE(writeMatrixFile(run->wb, m.name, m.record, run->wb.store.pool.ptr(m.record.poolIndex), 1, 1));
   run->wb.store.directory.record(101).fileState = file_state::OnFile;
   dir.write("M$101.ABC", "");
   run->console.type("yes\r").type("Yes\r");
@@ -246,14 +287,19 @@ TEST_F(ProblemFilesTest, TheRestartFileIsWrittenAfterTheMatrixFiles) {
 
 TEST_F(ProblemFilesTest, StartUpRemovesOnlyThisProblemsUnfinishedWrites) {
   dir.write("K.ABC", matrixFile("K       "));
-  const char* leftovers[] = {".K.ABC.a1B2c3", ".NEW.ABC.Zz9yX0", ".ABC.RST.q7Hh2k", ".ABC.CMD.000000"};
-  const char* others[] = {".K.XYZ.a1B2c3", ".XYZ.RST.q7Hh2k", ".notes.txt.swp", ".K.ABC.abc", ".K.ABC.a1B2c3~", "K.ABC.a1B2c3"};
+  // Temporary files of durable writes, and the working files, markers and keep file of a keep
+  // that never got as far as a whole keep file.
+  const char* leftovers[] = {".K.ABC.a1B2c3", ".NEW.ABC.Zz9yX0", ".ABC.RST.q7Hh2k", ".ABC.CMD.000000",
+                             ".K.ABC.work",   ".NEW.ABC.work",   ".K.ABC.gone",     ".ABC.RST.keep"};
+  const char* others[] = {".K.XYZ.a1B2c3", ".XYZ.RST.q7Hh2k", ".notes.txt.swp", ".K.ABC.abc",   ".K.ABC.a1B2c3~",
+                          "K.ABC.a1B2c3",  ".K.XYZ.work",     ".XYZ.RST.keep",  ".K.ABC.work~", "K.ABC.work"};
   for (const char* f : leftovers) dir.write(f, "half");
   for (const char* f : others) dir.write(f, "kept");
   test::startProblem(*run);
   for (const char* f : leftovers) EXPECT_FALSE(dir.exists(f)) << f;
   for (const char* f : others) EXPECT_EQ(dir.read(f), "kept") << f;
   EXPECT_EQ(names(), (std::vector<std::string>{"K"}));
+  EXPECT_EQ(dir.read("K.ABC"), matrixFile("K       ")) << "a marker without a whole keep file removes nothing";
 }
 
 TEST_F(ProblemFilesTest, AStaleRestartRecordTakesTheShapeOfItsFile) {

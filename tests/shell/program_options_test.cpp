@@ -99,7 +99,7 @@ TEST(ProgramOptions, EveryBreachOfTheRuleIsAUsageError) {
       {{"--format", "wks"}, "--format goes with --import or --export only", true},
       {{"--export", "A", "K", "F", "--map", "population"}, "--map goes with --picture only", true},
       {{"--format", "xls", "--export", "A", "K", "F"},
-       "--format xls: the formats are wks, dmi, femdeck and qel",
+       "--format xls: the formats are mtx, csv, wks, dmi, femdeck and qel",
        false},
       {{"--picture", "A", "K", "k.png", "--map", "spy"}, "--map spy: the maps are magnitude and population", false},
       {{"--pool", "99999999999999999999M"},

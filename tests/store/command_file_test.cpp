@@ -23,7 +23,8 @@ TEST(CommandFile, LinesAreTheFileBytesWithoutTheirLineEnds) {
       {"A = 1\nPRINT A\n", {"A = 1", "PRINT A"}},
       {"A = 1\r\nB\r\n", {"A = 1", "B"}},
       {"last without end", {"last without end"}},
-      {std::string("NUL\0in\tit\n", 10) + std::string(100, 'x'), {std::string("NUL\0in\tit", 9), std::string(100, 'x')}},
+      {std::string("NUL\0in\tit\n", 10) + std::string(100, 'x'),
+       {std::string("NUL\0in\tit", 9), std::string(100, 'x')}},
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -46,10 +47,11 @@ TEST(CommandFile, MissingFileOrDirectoryIsRefused) {
 
 TEST(CommandFile, WriteReplacesWholeAndCopyKeepsBytes) {
   test::TempDir dir;
+  FileLayer files;
   dir.write("ABC.CMD", "old line that is longer\n");
   std::string error;
-  ASSERT_TRUE(copyFileDurably(dir.path() / "ABC.CMD", dir.path() / "ABC.BAK", error)) << error;
-  ASSERT_TRUE(writeCommandFile(dir.path() / "ABC.CMD", {"X = 1", "", "50% done"}, error)) << error;
+  ASSERT_TRUE(copyFileDurably(files, dir.path() / "ABC.CMD", dir.path() / "ABC.BAK", error)) << error;
+  ASSERT_TRUE(writeCommandFile(files, dir.path() / "ABC.CMD", {"X = 1", "", "50% done"}, error)) << error;
   EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n\n50% done\n");
   EXPECT_EQ(dir.read("ABC.BAK"), "old line that is longer\n");
   int entries = 0;
@@ -59,8 +61,9 @@ TEST(CommandFile, WriteReplacesWholeAndCopyKeepsBytes) {
 
 TEST(CommandFile, FailedWriteLeavesTheOldFile) {
   test::TempDir dir;
+  FileLayer files;
   std::string error;
-  EXPECT_FALSE(writeCommandFile(dir.path() / "missing" / "ABC.CMD", {"X"}, error));
+  EXPECT_FALSE(writeCommandFile(files, dir.path() / "missing" / "ABC.CMD", {"X"}, error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -69,24 +72,25 @@ TEST(CommandFile, FailedWriteLeavesTheOldFile) {
 // untouched and the file closed.
 TEST(CommandFile, AGrowingFileHoldsEveryLineAsSoonAsItIsAdded) {
   test::TempDir dir;
+  FileLayer files;
   const std::filesystem::path cmd = dir.path() / "ABC.CMD";
   dir.write("ABC.CMD", "old\n");
   std::filesystem::permissions(cmd, std::filesystem::perms(0640));
   GrowingCommandFile file;
   std::string error;
-  ASSERT_TRUE(file.start(cmd, {"X = 1"}, error)) << error;
+  ASSERT_TRUE(file.start(files, cmd, {"X = 1"}, error)) << error;
   EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n");
   ASSERT_TRUE(file.append("50% done", error)) << error;
   EXPECT_EQ(dir.read("ABC.CMD"), "X = 1\n50% done\n");
   EXPECT_EQ(std::filesystem::status(cmd).permissions(), std::filesystem::perms(0640));
-  ASSERT_TRUE(file.start(cmd, {"A", "B"}, error)) << error;
+  ASSERT_TRUE(file.start(files, cmd, {"A", "B"}, error)) << error;
   ASSERT_TRUE(file.append("C", error)) << error;
   EXPECT_TRUE(file.close(error));
   EXPECT_EQ(dir.read("ABC.CMD"), "A\nB\nC\n");
 
   std::filesystem::create_directory(dir.path() / "DIR.CMD");
   error.clear();
-  EXPECT_FALSE(file.start(dir.path() / "DIR.CMD", {"X"}, error));
+  EXPECT_FALSE(file.start(files, dir.path() / "DIR.CMD", {"X"}, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(file.isOpen());
   EXPECT_FALSE(file.append("Y", error));
@@ -104,6 +108,7 @@ TEST(CommandFile, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeaves) {
   } cases[] = {{false, 0, 0640}, {false, 0600, 0600}, {true, 0, 0640}, {true, 0604, 0604}};
   for (const Case& c : cases) {
     test::TempDir dir;
+    FileLayer files;
     dir.write("ABC.CMD", "X = 1\n");
     const auto target = dir.path() / (c.copy ? "ABC.BAK" : "ABC.CMD");
     if (c.before != 0) {
@@ -115,8 +120,8 @@ TEST(CommandFile, AReplacedFileKeepsItsModeAndANewOneTakesWhatTheUmaskLeaves) {
     std::string error;
     {
       test::ScopedUmask mask(027);
-      ASSERT_TRUE(c.copy ? copyFileDurably(dir.path() / "ABC.CMD", target, error)
-                         : writeCommandFile(target, {"Y = 2"}, error))
+      ASSERT_TRUE(c.copy ? copyFileDurably(files, dir.path() / "ABC.CMD", target, error)
+                         : writeCommandFile(files, target, {"Y = 2"}, error))
           << error;
     }
     struct stat st {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/keep_journal.h"
 #include "store/matrix_file.h"
 #include "support/store_fixtures.h"
 
@@ -43,15 +44,24 @@ TEST(MatrixDirectory, FindMatchesAllEightCharacters) {
   EXPECT_EQ(nameView(t.wb.store.directory.slot(125).name), "M$125   ");
 }
 
+// The working file written since the last keep goes at once; the file of the last keep is the
+// problem on disk until the next keep.
 TEST(MatrixDirectory, DeleteMovesLaterSlotsDownAndRemovesTheFile) {
   test::TestBench t;
   test::startProblem(t);
   for (const char* n : {"A", "B", "C"}) test::addMatrix(t, n, 1, 1, {1});
+  ASSERT_TRUE(keepProblemFiles(t.wb));
   MatrixSlot& b = t.wb.store.directory.slot(2);
+  t.wb.store.pool.at(b.record.poolIndex) = 2;
+  b.record.fileState = file_state::FileOutdated;
   ASSERT_TRUE(writeMatrixFile(t.wb, b.name, b.record, t.wb.store.pool.ptr(b.record.poolIndex), 1, 1));
-  ASSERT_TRUE(t.dir.exists("B.ABC"));
+  ASSERT_TRUE(t.dir.exists(".B.ABC.work"));
   ASSERT_TRUE(deleteMatrix(t.wb, 2));
+  EXPECT_FALSE(t.dir.exists(".B.ABC.work"));
+  EXPECT_TRUE(t.dir.exists("B.ABC"));
+  ASSERT_TRUE(keepProblemFiles(t.wb));
   EXPECT_FALSE(t.dir.exists("B.ABC"));
+  EXPECT_TRUE(t.dir.exists("A.ABC"));
   EXPECT_EQ(t.wb.store.state.matrixCount, 2);
   EXPECT_EQ(shortName(t.wb.store.directory.slot(2).name), "C");
   EXPECT_EQ(t.wb.store.directory.slot(3).record, DirectoryRecord{});

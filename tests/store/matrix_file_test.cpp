@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/keep_journal.h"
 #include "store/store_services.h"
 #include "support/store_fixtures.h"
 
@@ -53,11 +54,13 @@ TEST_F(MatrixFileTest, RunsKeepASingleZeroAndEndAtTwo) {
     const int16_t slot = test::addMatrix(t, c.name, c.rows, c.cols, c.values);
     ASSERT_TRUE(write(slot));
     EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::OnFile);
+    EXPECT_TRUE(t.wb.store.directory.record(slot).inWorkingFile);
     std::vector<std::string> recs = {std::string(c.name) + std::string(8 - std::string(c.name).size(), ' '),
                                      header(c.used, c.rows, c.cols, c.form)};
     for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
     recs.push_back(end());
-    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+    EXPECT_EQ(t.dir.read("." + std::string(c.name) + ".ABC.work"), records(recs)) << c.name;
+    EXPECT_FALSE(t.dir.exists(std::string(c.name) + ".ABC")) << c.name << ": only a keep writes the matrix file";
   }
 }
 
@@ -116,17 +119,42 @@ TEST_F(MatrixFileTest, AMatrixWhoseRecordNeverGotItsCountsIsWrittenReadably) {
   EXPECT_TRUE(t.console.screensAtSleeps().empty());
 }
 
+// Headers in range that tell the wrong nonzero count or form: the values decide, counted while
+// they are read, whether the runs come in the writer's order or not and hold zeros or not.
 TEST_F(MatrixFileTest, TheValuesDecideTheCountsOfALoadedMatrix) {
-  // A header in range that tells the wrong nonzero count and form.
-  t.dir.write("H.ABC", records({"H       ", header(0, 2, 2, 1), le16(1) + le16(1) + le16(2), leDouble(1) + leDouble(2),
-                                le16(2) + le16(1) + le16(2), leDouble(2) + leDouble(1), end()}));
-  DirectoryRecord r;
-  r.rows = 2;
-  r.cols = 2;
-  r.size = 4;
-  ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1));
-  EXPECT_EQ(r.usedTerms, 4);
-  EXPECT_EQ(r.form, matrix_form::Symmetric);
+  const std::string column1 = le16(1) + le16(1) + le16(2);
+  const std::string column2 = le16(2) + le16(1) + le16(2);
+  const std::string symmetric1 = leDouble(1) + leDouble(2);
+  const std::string symmetric2 = leDouble(2) + leDouble(1);
+  struct Case {
+    const char* what;
+    std::string header;
+    std::vector<std::string> runs;
+    int32_t used;
+    int16_t form;
+  } cases[] = {
+      {"count and form wrong", header(0, 2, 2, 1), {column1, symmetric1, column2, symmetric2}, 4, matrix_form::Symmetric},
+      {"symmetric called square", header(4, 2, 2, 2), {column1, symmetric1, column2, symmetric2}, 4,
+       matrix_form::Symmetric},
+      {"square called symmetric", header(4, 2, 2, 3), {column1, symmetric1, column2, leDouble(3) + leDouble(1)}, 4,
+       matrix_form::Square},
+      {"runs out of order", header(4, 2, 2, 2), {column2, symmetric2, column1, symmetric1}, 4, matrix_form::Symmetric},
+      {"zeros inside runs", header(4, 2, 2, 3), {column1, leDouble(1) + leDouble(0), column2, leDouble(0) + leDouble(1)},
+       2, matrix_form::Symmetric},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> recs = {"H       ", c.header};
+    recs.insert(recs.end(), c.runs.begin(), c.runs.end());
+    recs.push_back(end());
+    t.dir.write("H.ABC", records(recs));
+    DirectoryRecord r;
+    r.rows = 2;
+    r.cols = 2;
+    r.size = 4;
+    ASSERT_TRUE(readMatrixFile(t.wb, makeName("H"), r, 1)) << c.what;
+    EXPECT_EQ(r.usedTerms, c.used) << c.what;
+    EXPECT_EQ(r.form, c.form) << c.what;
+  }
 }
 
 TEST_F(MatrixFileTest, ARunRecordClaimingTwoGigabytesIsDamage) {
@@ -142,7 +170,9 @@ TEST_F(MatrixFileTest, ARunRecordClaimingTwoGigabytesIsDamage) {
             "Matrix G        has a damaged fi");
 }
 
-TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
+// The values go straight into their block, so a file found damaged half way may have changed
+// some of them: the matrix is not loaded and the record not touched.
+TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndNeverRewritten) {
   const std::string name = "D       ";
   const std::string head = header(1, 2, 2, 2);
   struct Case {
@@ -154,7 +184,6 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
       {"length markers that disagree", records({name}) + le32(18) + head + le32(17)},
       {"no end record", records({name, head})},
       {"zero rows", records({name, le32(1) + le32(1) + le32(1) + le16(0) + le16(2) + le16(1), end()})},
-      {"size beyond the pool", records({name, le32(1) + le32(1) + le32(1) + le16(100) + le16(100) + le16(2), end()})},
       {"another size than the record", records({name, header(1, 3, 1, 1), end()})},
       {"run beyond the last row", records({name, head, le16(1) + le16(2) + le16(2), leDouble(1) + leDouble(2), end()})},
       {"run in column 3", records({name, head, le16(3) + le16(1) + le16(1), leDouble(1), end()})},
@@ -173,11 +202,9 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
     r.cols = 2;
     r.size = 4;
     r.usedTerms = 1;
-    std::fill_n(t.wb.store.pool.ptr(1), 8, 7.0);
+    const DirectoryRecord before = r;
     EXPECT_FALSE(readMatrixFile(t.wb, makeName("D"), r, 1)) << c.what;
-    EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(1), t.wb.store.pool.ptr(1) + 8), std::vector<double>(8, 7.0))
-        << c.what;
-    EXPECT_EQ(r.rows, 2) << c.what;
+    EXPECT_EQ(r, before) << c.what;
     EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 39),
               "Matrix D        has a damaged file, not")
         << c.what;
@@ -187,12 +214,14 @@ TEST_F(MatrixFileTest, DamagedFilesAreRefusedAndLeaveThePoolAlone) {
 
 TEST_F(MatrixFileTest, FailedWriteKeepsTheOldFileAndTheState) {
   const int16_t slot = test::addMatrix(t, "W", 1, 1, {1});
-  ASSERT_TRUE(write(slot));
+  ASSERT_TRUE(keepProblemFiles(t.wb));
   const std::string before = t.dir.read("W.ABC");
   t.wb.store.pool.at(t.wb.store.directory.record(slot).poolIndex) = 2;
   t.wb.store.directory.record(slot).fileState = file_state::FileOutdated;
-  t.wb.workDir = t.dir.path() / "gone";  // the directory vanished
+  // Something that is no file where the working file would go.
+  std::filesystem::create_directory(t.dir.path() / ".W.ABC.work");
   EXPECT_FALSE(write(slot));
+  EXPECT_FALSE(t.wb.store.directory.record(slot).inWorkingFile);
   EXPECT_EQ(t.wb.store.directory.record(slot).fileState, file_state::FileOutdated);
   EXPECT_EQ(MemoryConsole::rowOf(t.console.screensAtSleeps().back(), 24).substr(0, 19), "Cannot write W.ABC:");
   EXPECT_EQ(t.dir.read("W.ABC"), before);
@@ -257,7 +286,7 @@ TEST_F(MatrixFileTest, WritesA32767LongColumnAndRow) {
     std::vector<std::string> recs = {std::string(c.name) + "    ", header(2, c.rows, c.cols, 1)};
     for (const auto& r : c.runs) recs.insert(recs.end(), r.begin(), r.end());
     recs.push_back(end());
-    EXPECT_EQ(t.dir.read(std::string(c.name) + ".ABC"), records(recs)) << c.name;
+    EXPECT_EQ(t.dir.read("." + std::string(c.name) + ".ABC.work"), records(recs)) << c.name;
   }
 }
 

@@ -5,9 +5,7 @@
 
 #include <filesystem>
 
-#include "store/matrix_directory.h"
-#include "store/residency.h"
-#include "store/restart_file.h"
+#include "store/keep_journal.h"
 #include "support/store_fixtures.h"
 
 namespace zv {
@@ -17,8 +15,7 @@ TEST(ProblemDataFile, MatrixAndRestartFilesAreKnownByTheirRecordsWhateverTheirNa
   test::TestBench t;
   test::startProblem(t);
   test::addMatrix(t, "K", 2, 2, {4, 1, 1, 3});
-  ASSERT_TRUE(saveAndReleaseAll(t.wb));
-  ASSERT_TRUE(writeRestartFile(t.wb));
+  ASSERT_TRUE(keepProblemFiles(t.wb));
   const std::string settings = test::le16(7) + test::le16(0) + test::le16(60) + test::le16(132) + "1";
   t.dir.write("k.csv", t.dir.read("K.ABC"));
   t.dir.write("r.png", t.dir.read("ABC.RST"));

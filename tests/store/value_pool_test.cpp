@@ -36,7 +36,8 @@ TEST_F(AllocationTest, BumpsUntilFullThenReusesTheOnlyMatrix) {
   EXPECT_EQ(p, 1);
   EXPECT_EQ(rec(a).poolIndex, 0);
   EXPECT_EQ(rec(a).fileState, file_state::OnFile);
-  EXPECT_TRUE(t.dir.exists("A.ABC"));
+  EXPECT_TRUE(t.dir.exists(".A.ABC.work"));
+  EXPECT_FALSE(t.dir.exists("A.ABC"));
 }
 
 TEST_F(AllocationTest, TheSmallestFittingUnpinnedBlockIsReused) {
@@ -120,6 +121,7 @@ TEST_F(AllocationTest, LiveScratchMatricesAreWrittenAndDeadOnesForgotten) {
   int32_t p = 0;
   ASSERT_TRUE(allocateValues(t.wb, 4000, p));
   EXPECT_EQ(rec(101).fileState, file_state::OnFile);
+  EXPECT_FALSE(rec(101).inWorkingFile) << "a scratch matrix is never kept";
   EXPECT_TRUE(t.dir.exists("M$101.ABC"));
   EXPECT_FALSE(t.dir.exists("M$102.ABC"));
   EXPECT_EQ(rec(102).poolIndex, 0);

@@ -9,18 +9,25 @@
 
 namespace zv::test {
 
-void startProblem(TestBench& t, const std::string& pid) {
-  t.console.type(pid + "\r");
-  startUp(t.wb);
+void startProblem(TestBench& t, const std::string& pid) { startProblem(t.wb, t.console, pid); }
+
+void startProblem(Workbench& wb, MemoryConsole& console, const std::string& pid) {
+  console.type(pid + "\r");
+  startUp(wb);
 }
 
 int16_t addMatrix(TestBench& t, const std::string& name, int16_t rows, int16_t cols, const std::vector<double>& values) {
+  return addMatrix(t.wb, name, rows, cols, values);
+}
+
+int16_t addMatrix(Workbench& wb, const std::string& name, int16_t rows, int16_t cols,
+                  const std::vector<double>& values) {
   int16_t slot = 0;
-  if (prepareNewMatrix(t.wb, makeName(name), rows, cols, slot) != CreateResult::Ok)
+  if (prepareNewMatrix(wb, makeName(name), rows, cols, slot) != CreateResult::Ok)
     throw std::runtime_error("no room for matrix " + name);
-  double* v = t.wb.store.pool.ptr(t.wb.store.directory.record(slot).poolIndex);
+  double* v = wb.store.pool.ptr(wb.store.directory.record(slot).poolIndex);
   for (size_t k = 0; k < values.size(); ++k) v[k] = values[k];
-  commitNewMatrix(t.wb, slot);
+  commitNewMatrix(wb, slot);
   return slot;
 }
 
