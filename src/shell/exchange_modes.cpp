@@ -175,11 +175,6 @@ std::optional<int> loadShellMatrix(Workbench& wb, const MatrixName& name, std::o
     tell(err, "zebvora: matrix " + shown + " of problem " + pid + " has no values");
     return batch_status::Usage;
   }
-  if (r.size > wb.store.state.capacity) {
-    tell(err, "zebvora: matrix " + shown + " needs " + std::to_string(r.size) + " values, more than the pool holds (" +
-                  std::to_string(wb.store.state.capacity) + " for matrices); not loaded (--pool gives a larger pool)");
-    return batch_status::Failed;
-  }
   switch (bringIntoMemory(wb, slot, false)) {
     case LoadResult::Ok:
       return std::nullopt;
@@ -187,7 +182,8 @@ std::optional<int> loadShellMatrix(Workbench& wb, const MatrixName& name, std::o
       tell(err, "zebvora: matrix " + shown + " does not fit the pool; not loaded");
       return batch_status::Failed;
     case LoadResult::ReadFailed:
-      break;  // the message has been told
+      break;  // the message has been told: the file could not be read, or the matrix needs more
+              // than the pool holds
   }
   return batch_status::Failed;
 }

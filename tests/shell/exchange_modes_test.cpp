@@ -270,10 +270,7 @@ TEST(ExchangeModes, AMatrixThatDoesNotFitThePoolFailsTheTransfer) {
   for (const std::string_view mode : {"--export", "--picture"}) {
     ShellRun run(t.dir.path(), {mode, "abc", "big", mode == "--export" ? "b.wks" : "b.png", "--pool", "5000"});
     EXPECT_EQ(run.status, batch_status::Failed) << mode;
-    EXPECT_EQ(run.err.str(),
-              "zebvora: matrix BIG needs 4900 values, more than the pool holds (4825 for matrices); not loaded "
-              "(--pool gives a larger pool)\n")
-        << mode;
+    EXPECT_EQ(run.err.str(), "Matrix BIG needs 4900 values, more than the pool holds; not loaded\n") << mode;
     EXPECT_EQ(filesOf(t.dir), before) << mode;
   }
   ShellRun run(t.dir.path(), {"--import", "new", "big", "big.wks"});
