@@ -1,6 +1,6 @@
-// zebvora: the program. The full-screen run lives in runProgram, the batch run in runBatch; this
-// file only reads the command line and connects them to the terminal (or to standard output and
-// error) and the current directory.
+// zebvora: the program. The full-screen run lives in runProgram, the modes without a terminal in
+// runBatch and the exchange modes; this file only reads the command line and connects them to the
+// terminal (or to standard input, output and error) and the current directory.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +19,7 @@
 #include "platform/stop_signals.h"
 #include "platform/terminal_console.h"
 #include "shell/batch_run.h"
+#include "shell/exchange_modes.h"
 #include "shell/program_options.h"
 #include "shell/run_program.h"
 #include "store/pool_size.h"
@@ -67,7 +68,7 @@ int runWithoutTerminal(const zv::ProgramOptions& options) {
     zv::Workbench wb(console, std::filesystem::current_path());
     wb.dataDirectories = dataDirectories();
     wb.poolSizeAsked = options.poolSize;
-    status = zv::runBatch(wb, options.arguments.at(0), out, err);
+    status = zv::runShellMode(wb, options, std::cin, out, err);
   } catch (const std::exception& e) {
     out.flush();
     err << "zebvora: " << e.what() << '\n';
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     case zv::ProgramMode::FullScreen:
       return poolFits(options) ? runFullScreen(options) : 2;
     case zv::ProgramMode::Batch:
+    case zv::ProgramMode::Import:
+    case zv::ProgramMode::Export:
+    case zv::ProgramMode::List:
+    case zv::ProgramMode::Picture:
       return poolFits(options) ? runWithoutTerminal(options) : 2;
     case zv::ProgramMode::Help:
       return writeText(zv::usageText());

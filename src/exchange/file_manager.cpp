@@ -14,6 +14,7 @@
 #include "screen/help_topic.h"
 #include "screen/text_tools.h"
 #include "store/matrix_directory.h"
+#include "store/problem_data_file.h"
 #include "store/residency.h"
 #include "store/store_services.h"
 #include "workbench/workbench.h"
@@ -275,6 +276,11 @@ class FileManagerForm {
       const bool exists = onDisk.lookup == NamedFile::Lookup::Found;
       if (!output && !exists) {
         status("FILE DOES NOT EXIST%");
+        return false;
+      }
+      // OVER replaces the file, which must not be one of a problem's own.
+      if (output && exists && form_.mode == Over && readsAsMatrixOrRestartFile(wb_.workDir / onDisk.name)) {
+        status(std::string(kHoldsProblemData) + "%");
         return false;
       }
       status("OPENING FILE%");

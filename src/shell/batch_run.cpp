@@ -13,16 +13,10 @@
 #include "platform/work_directory.h"
 #include "screen/text_tools.h"
 #include "shell/quit_module.h"
-#include "shell/start_up.h"
+#include "shell/shell_problem.h"
 #include "workbench/workbench.h"
 
 namespace zv {
-
-namespace {
-
-constexpr size_t kProblemIdLength = 3;
-
-}  // namespace
 
 int endShellRun(int status, DescriptorStream& out, DescriptorStream& err) {
   const bool stopped = status >= batch_status::SignalBase;
@@ -37,20 +31,10 @@ int endShellRun(int status, DescriptorStream& out, DescriptorStream& err) {
 }
 
 int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostream& err) {
-  const auto say = [&err](const std::string& line) { err << line << '\n' << std::flush; };
-  const std::string id = toUpper(pid);  // as the PID prompt takes it
-  if (id.empty() || id.size() > kProblemIdLength) {
-    say("zebvora: a problem identification has 1 to 3 characters");
-    return batch_status::Usage;
-  }
-  if (const std::optional<std::string> refusal = problemIdRefusal(id)) {
-    say("zebvora: " + *refusal);
-    return batch_status::Usage;
-  }
+  const auto say = [&err](const std::string& line) { tell(err, line); };
+  if (const std::optional<int> refused = startShellProblem(wb, pid, err)) return *refused;
+  const std::string id(trimRight(wb.problem.pid()));
   try {
-    setStartUpDefaults(wb);
-    wb.problem.problemId.fill(' ');
-    std::copy(id.begin(), id.end(), wb.problem.problemId.begin());
     // A problem without a command file is left as it is: not even its lock file is made.
     const std::optional<std::string> commandName = problemFileName(wb.problem, ProblemFile::Command);
     const FileProbe command = commandName ? probeFile(wb.workDir / *commandName) : FileProbe{};
@@ -62,36 +46,7 @@ int runBatch(Workbench& wb, std::string_view pid, std::ostream& out, std::ostrea
       say(*commandName + ": " + probeReason(command));
       return batch_status::Failed;
     }
-    std::string lockMessage;
-    std::vector<StartUpNote> notes;
-    switch (lockProblem(wb, lockMessage)) {
-      case LockOutcome::Held:
-        break;
-      case LockOutcome::Busy:
-        say(lockMessage);
-        return batch_status::Usage;
-      case LockOutcome::Refused:
-        say(lockMessage);
-        return batch_status::Failed;
-      case LockOutcome::Unlocked:
-        notes.push_back({lockMessage, true});
-        break;
-    }
-    const std::optional<ProblemListing> listing = listProblemFiles(wb, lockMessage);
-    if (!listing) {
-      wb.problemLock.release();
-      say(lockMessage);
-      return batch_status::Failed;
-    }
-    std::string poolRefusal;
-    if (!openPool(wb, PoolFallback::Refuse, notes, poolRefusal)) {
-      wb.problemLock.release();
-      for (const StartUpNote& note : notes) say(note.text);
-      say("zebvora: " + poolRefusal);
-      return batch_status::Usage;
-    }
-    loadProblem(wb, *listing, notes);
-    for (const StartUpNote& note : notes) say(note.text);
+    if (const std::optional<int> refused = openShellProblem(wb, err)) return *refused;
 
     const BatchOutcome outcome = runBatchAnalysis(wb, out, err);
     // Nothing ran and nothing changed: no file of the problem is written.

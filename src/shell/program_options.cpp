@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/text_case.h"
+#include "shell/shell_formats.h"
 #include "store/pool_size.h"
 
 namespace zv {
@@ -21,8 +23,12 @@ struct ModeEntry {
   std::string_view summary;
 };
 
-constexpr std::array<ModeEntry, 3> kModes = {{
+constexpr std::array<ModeEntry, 7> kModes = {{
     {"--run", "", ProgramMode::Batch, 1, "PID", "run PID.CMD without a terminal"},
+    {"--import", "", ProgramMode::Import, 3, "PID NAME FILE", "read FILE into matrix NAME"},
+    {"--export", "", ProgramMode::Export, 3, "PID NAME FILE", "write matrix NAME to FILE"},
+    {"--list", "", ProgramMode::List, 1, "PID", "list the matrices of the problem"},
+    {"--picture", "", ProgramMode::Picture, 3, "PID NAME FILE.png", "a map of matrix NAME as a PNG picture"},
     {"--help", "-h", ProgramMode::Help, 0, "", "this text"},
     {"--version", "", ProgramMode::Version, 0, "", "the program and its version"},
 }};
@@ -31,18 +37,52 @@ constexpr std::array<ModeEntry, 3> kModes = {{
 using TakeValue = std::optional<std::string> (*)(std::string_view value, ProgramOptions& options);
 
 std::optional<std::string> takePoolSize(std::string_view text, ProgramOptions& options);
+std::optional<std::string> takeFormat(std::string_view text, ProgramOptions& options);
+std::optional<std::string> takeMap(std::string_view text, ProgramOptions& options);
 
-// An option: how it is written, the name of its value, what it sets.
+// The modes an option goes with, one bit per ProgramMode; none: every mode.
+using ModeSet = unsigned;
+constexpr ModeSet modeBit(ProgramMode m) { return 1u << static_cast<unsigned>(m); }
+
+// An option: how it is written, the name of its value, what it sets, the modes it goes with.
 struct OptionEntry {
   std::string_view flag;
   std::string_view valueName;
   std::string_view summary;
   TakeValue take;
+  ModeSet modes = 0;
 };
 
-constexpr std::array<OptionEntry, 1> kOptions = {{
+constexpr std::array<OptionEntry, 3> kOptions = {{
     {"--pool", "N", "the number of values of the pool, 5000 to 500000000", takePoolSize},
+    {"--format", "F", "the format of FILE", takeFormat, modeBit(ProgramMode::Import) | modeBit(ProgramMode::Export)},
+    {"--map", "M", "magnitude (the default) or population", takeMap, modeBit(ProgramMode::Picture)},
 }};
+
+// The map words of --map.
+struct MapEntry {
+  std::string_view word;
+  PictureMap map;
+};
+constexpr std::array<MapEntry, 2> kMaps = {
+    {{"magnitude", PictureMap::Magnitude}, {"population", PictureMap::Population}}};
+
+std::optional<std::string> takeFormat(std::string_view text, ProgramOptions& options) {
+  const ShellFormat* f = shellFormatOfWord(text);
+  if (f == nullptr)
+    return "--format " + std::string(text) + ": the formats are " + shellFormatWords(TransferDirection::Output, ", ");
+  options.format = std::string(f->word);
+  return std::nullopt;
+}
+
+std::optional<std::string> takeMap(std::string_view text, ProgramOptions& options) {
+  for (const MapEntry& m : kMaps)
+    if (sameIgnoringCase(m.word, text)) {
+      options.map = m.map;
+      return std::nullopt;
+    }
+  return "--map " + std::string(text) + ": the maps are magnitude and population";
+}
 
 std::optional<std::string> takePoolSize(std::string_view text, ProgramOptions& options) {
   const std::string shown = "--pool " + std::string(text);
@@ -100,8 +140,11 @@ bool isFlag(std::string_view arg) {
 }
 
 // Where the usage's lines of modes and options say what each does.
-constexpr size_t kModeSummaryColumn = 38;
-constexpr size_t kOptionSummaryColumn = 14;
+constexpr size_t kModeSummaryColumn = 43;
+constexpr size_t kOptionSummaryColumn = 16;
+// Where a format's file-name ending stands in the usage's list of formats.
+constexpr size_t kFormatEndingColumn = 11;
+constexpr size_t kFormatSummaryColumn = 17;
 
 ProgramOptions usageError(std::string error, bool usageFollows = true) {
   ProgramOptions o;
@@ -152,11 +195,19 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> args) {
     }
   }
   if (mode != nullptr) o.mode = mode->mode;
+  for (size_t k = 0; k < kOptions.size(); ++k) {
+    const OptionEntry& option = kOptions[k];
+    if (!seen[k] || option.modes == 0 || (option.modes & modeBit(o.mode)) != 0) continue;
+    std::string modes;
+    for (const ModeEntry& m : kModes)
+      if ((option.modes & modeBit(m.mode)) != 0) modes += (modes.empty() ? "" : " or ") + std::string(m.flag);
+    return usageError(std::string(option.flag) + " goes with " + modes + " only");
+  }
   return o;
 }
 
 std::string usageText() {
-  // The synopsis comes from the tables; the text after it explains.
+  // The synopsis, the options and the formats come from the tables; the text after them explains.
   const auto line = [](std::string left, size_t column, std::string_view summary) {
     left.resize(std::max(left.size() + 1, column), ' ');
     return left + std::string(summary) + "\n";
@@ -165,12 +216,29 @@ std::string usageText() {
   for (const ModeEntry& m : kModes) {
     std::string call = "       zebvora " + std::string(m.flag);
     if (!m.alias.empty()) call += " | " + std::string(m.alias);
-    if (m.argumentCount > 0) call += " " + std::string(m.argumentNames) + " [OPTION]...";
+    if (m.argumentCount > 0) call += " " + std::string(m.argumentNames);
     text += line(call, kModeSummaryColumn, m.summary);
   }
   text += "Options (before or after the mode, once each; --NAME VALUE or --NAME=VALUE):\n";
-  for (const OptionEntry& o : kOptions)
-    text += line("  " + std::string(o.flag) + " " + std::string(o.valueName), kOptionSummaryColumn, o.summary);
+  for (const OptionEntry& o : kOptions) {
+    std::string summary(o.summary);
+    std::string modes;
+    for (const ModeEntry& m : kModes)
+      if ((o.modes & modeBit(m.mode)) != 0) modes += (modes.empty() ? "" : ", ") + std::string(m.flag);
+    if (!modes.empty()) summary += " (" + modes + ")";
+    text += line("  " + std::string(o.flag) + " " + std::string(o.valueName), kOptionSummaryColumn, summary);
+  }
+  text += "Formats (--format F, or the ending of FILE's name):\n";
+  for (const ShellFormat& f : shellFormats()) {
+    const ExchangeFormat* format = exchangeFormatOf(f);
+    const bool read = format != nullptr && format->canRead();
+    const std::string summary = std::string(f.description) + (!read               ? ", written only"
+                                                              : f.readByExtension ? ""
+                                                                                  : ", read with --format only");
+    std::string word = "  " + std::string(f.word);
+    word.resize(kFormatEndingColumn, ' ');
+    text += line(word + std::string(f.extension), kFormatSummaryColumn, summary);
+  }
   return text + R"(
 Full-screen: type a problem identification (PID, 1 to 3 characters) and work with
 the problem's matrices from the main menu; a terminal of at least 80 x 25 is needed.
@@ -180,6 +248,23 @@ RUN mode runs it. Output lines go to standard output, errors (the error line and
 the message) and other messages to standard error; at the end the problem is kept
 as Quit keeps it.
 
+--import, --export, --list, --picture: without a terminal as --run, in the
+working directory and under the problem's lock (PID and NAME in any case).
+--export writes matrix NAME of problem PID to FILE and changes nothing of the
+problem. --import reads FILE into matrix NAME, made, or replaced once the file
+was read whole, then keeps the problem as Quit does (a new problem is made); a
+card deck gives its first matrix, whatever its name. A FILE of - is standard
+output or input and needs --format. --list prints a line per matrix: name, rows,
+columns, form (1 rectangular, 2 square, 3 symmetric), date and time. --picture
+writes the magnitude map (--map population: the population map) of matrix NAME
+as a PNG picture, a pixel per element. A file that reads as a matrix file or a
+restart file of any problem is never replaced. A round trip with numpy:
+  zebvora --export ABC K k.csv
+  python3 -c 'import numpy as n; a = n.loadtxt("k.csv", delimiter=",", ndmin=2);
+              n.savetxt("k2.csv", a @ a, delimiter=",")'
+  zebvora --import ABC K2 k2.csv
+  zebvora --picture ABC K2 k2.png --map population
+
 --pool N: every matrix value in memory lives in the pool, whose size is fixed
 when the problem opens; N may end in k or K (thousands) or m or M (millions).
 5000 values hold three 40 x 40 matrices, 13M three 2000 x 2000 and room to
@@ -188,14 +273,18 @@ problem remembers its size: a start without --pool takes the size of the last
 keep, else 5000; --pool replaces it. A size beyond the machine's memory or the
 process's address space limit is refused before anything is opened. A remembered
 size this start cannot have: the full-screen program opens the problem with 5000
-values and says so (the size stays remembered), --run refuses the problem.
+values and says so (the size stays remembered), a mode without a terminal
+refuses the problem.
 
-Exit status: 0 all ran; 1 a statement failed to translate or run, a method failed,
-the run stopped at EDIT, GET or PUT, a file or the output could not be written, or
-the problem could not be locked; 2 a usage error, a pool size that cannot be had,
-an unusable PID, no command file, or the problem open in another program; 128 +
-the signal after a hang-up, SIGTERM or SIGINT, and 128 + 13 when the reader of the
-output went away (the problem is kept).
+Exit status: 0 done; 1 a statement failed to translate or run, a method failed,
+the run stopped at EDIT, GET or PUT, a file could not be read or written (with a
+reader's error number and message), a matrix does not fit the pool, the output
+could not be written, or the problem could not be locked; 2 a usage error, a
+pool size that cannot be had, an unusable PID, no command file, no such problem
+(but for --import) or matrix, a matrix without values, a file of a problem not
+replaced, or the problem open in another program; 128 + the signal after a
+hang-up, SIGTERM or SIGINT, and 128 + 13 when the reader of the output went
+away.
 
 Files of a problem, in the working directory:
   NAME.PID   one file per matrix          PID.RST   the restart file

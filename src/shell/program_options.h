@@ -10,17 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/matrix_picture.h"
+
 namespace zv {
 
-enum class ProgramMode { FullScreen, Batch, Help, Version, UsageError };
+enum class ProgramMode { FullScreen, Batch, Import, Export, List, Picture, Help, Version, UsageError };
 
 struct ProgramOptions {
   ProgramMode mode = ProgramMode::FullScreen;
-  std::vector<std::string> arguments;  // the mode's arguments as given, in order (Batch: the PID)
-  std::optional<int32_t> poolSize;     // --pool N: the number of values of the pool
-  std::string error;                   // UsageError: what was wrong
-  bool usageFollows = false;           // UsageError: the usage is shown after the error (not
-                                       // after a value the option cannot take)
+  // The mode's arguments as given, in order: Batch and List the PID; Import, Export and Picture
+  // the PID, the matrix name and the file.
+  std::vector<std::string> arguments;
+  std::optional<int32_t> poolSize;         // --pool N: the number of values of the pool
+  std::optional<std::string> format;       // --format F: the word of a format of shellFormats()
+  PictureMap map = PictureMap::Magnitude;  // --map M
+  std::string error;                       // UsageError: what was wrong
+  bool usageFollows = false;               // UsageError: the usage is shown after the error (not
+                                           // after a value the option cannot take)
 };
 
 // The arguments after the program name.

@@ -185,4 +185,14 @@ RestartPoolRecord readRestartPoolRecord(StoreContext ctx) {
   return p;
 }
 
+bool readsAsRestartFile(const std::filesystem::path& file) {
+  RecordFileReader in;
+  if (!in.open(file)) return false;
+  std::vector<uint8_t> r;
+  if (in.next(r, kSettingsBytes) != RecordStatus::Ok || r.size() != kSettingsBytes) return false;
+  if (in.next(r, kCountBytes) != RecordStatus::Ok || r.size() != kCountBytes) return false;
+  const int16_t n = getLe16(&r[0]);
+  return n >= 0 && n <= kUserSlots;
+}
+
 }  // namespace zv

@@ -55,4 +55,8 @@ struct RestartPoolRecord {
 };
 RestartPoolRecord readRestartPoolRecord(StoreContext ctx);
 
+// True when the file begins as a restart file does: its settings record, then a count of 0 to
+// 100 matrix records, whatever its name and whatever follows.
+bool readsAsRestartFile(const std::filesystem::path& file);
+
 }  // namespace zv

@@ -1,9 +1,15 @@
-"""Decodes the pictures of the three matrices picture_writer.cpp describes with a PNG reader
-that is not the program's (PIL), and checks their sizes, every pixel against the maps' rule and
-their text chunks. Usage: check_pictures.py WRITER, where `WRITER DIR` writes the six pictures
-into DIR. Exit status 77 (skipped) when PIL cannot be imported."""
+"""Pictures of the program's --picture mode, decoded with a PNG reader that is not the program's
+(PIL): their sizes, every pixel against the maps' rule and their text chunks, for three matrices
+of problem PIC read in with --import from CSV files:
+  SMALL  5 x 7: a(i,j) = 10 i + j, but a(1,1) = 1.0E6, a(2,3) = 0 and a(4,5) = -25.5
+  BAND   300 x 300: a(i,i) = i, a(i,i-1) = a(i,i+1) = -1, zero elsewhere
+  ROW    1 x 2500: a(1,k) = k where (k - 1) mod 6 < 3, else 0
+Then the bad requests: a matrix without values, a file that cannot be written, a name without
+.png, each with its exit status and no file left behind. Usage: check_pictures.py ZEBVORA. Exit
+status 77 (skipped) when PIL cannot be imported."""
 
 import math
+import os
 import struct
 import subprocess
 import sys
@@ -109,17 +115,67 @@ def check(path, name, a, magnitude, failures):
         failures.append(f"{path}: text chunks {image.text!r}, expected {want_text!r}")
 
 
+def csv_text(a):
+    return "".join(",".join(repr(v) for v in r) + "\n" for r in a)
+
+
+def run(binary, work, *args):
+    return subprocess.run([binary, *args], cwd=work, capture_output=True, text=True)
+
+
+def restart_record_without_shape(work):
+    """PIC.RST naming matrix E with no rows or columns (its file E.PIC cannot tell its shape): a
+    matrix without values."""
+    def record(body):
+        return struct.pack("<i", len(body)) + body + struct.pack("<i", len(body))
+    settings = struct.pack("<hhhh", 7, 0, 60, 132) + b"1"
+    entry = b"E       " + struct.pack("<hhihhiiiihh", 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0)
+    with open(f"{work}/PIC.RST", "wb") as f:
+        f.write(record(settings) + record(struct.pack("<h", 1)) + record(entry))
+    with open(f"{work}/E.PIC", "w") as f:
+        f.write("not a matrix file")
+
+
+def bad_requests(binary, failures):
+    with tempfile.TemporaryDirectory() as work:
+        restart_record_without_shape(work)
+        cases = [(("E", "e.png"), 2, "zebvora: matrix E of problem PIC has no values\n"),
+                 (("E", "e.txt"), 2, "zebvora: e.txt: the name of a picture ends in .png\n"),
+                 (("NONE", "n.png"), 2, "zebvora: problem PIC has no matrix NONE\n")]
+        for (name, file), status, err in cases:
+            done = run(binary, work, "--picture", "PIC", name, file)
+            if (done.returncode, done.stderr) != (status, err):
+                failures.append(f"--picture PIC {name} {file}: {done.returncode} {done.stderr!r}, "
+                                f"expected {status} {err!r}")
+        with open(f"{work}/one.csv", "w") as f:
+            f.write("1.5\n")
+        run(binary, work, "--import", "PIC", "ONE", "one.csv")
+        done = run(binary, work, "--picture", "PIC", "ONE", "no/one.png")
+        if done.returncode != 1 or "no/one.png: cannot be written" not in done.stderr:
+            failures.append(f"an unwritable picture: {done.returncode} {done.stderr!r}")
+        left = sorted(set(os.listdir(work)) - {"PIC.RST", "E.PIC", "one.csv", "ONE.PIC"})
+        if left:
+            failures.append(f"files left behind by bad requests: {left}")
+
+
 def main():
-    writer = sys.argv[1]
+    binary = sys.argv[1]
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        run = subprocess.run([writer, work], capture_output=True, text=True)
-        if run.returncode != 0:
-            print(f"{writer} failed ({run.returncode}): {run.stderr}")
-            return 1
         for name, a in (("SMALL", small()), ("BAND", band()), ("ROW", row())):
+            with open(f"{work}/{name}.csv", "w") as f:
+                f.write(csv_text(a))
+            steps = [("--import", "PIC", name, f"{name}.csv", "--pool", "100k"),
+                     ("--picture", "PIC", name, f"{name}_magnitude.png"),
+                     ("--picture", "PIC", name, f"{name}_population.png", "--map", "population")]
+            for step in steps:
+                done = run(binary, work, *step)
+                if done.returncode != 0:
+                    print(f"{' '.join(step)} failed ({done.returncode}): {done.stderr}")
+                    return 1
             for kind in ("magnitude", "population"):
                 check(f"{work}/{name}_{kind}.png", name, a, kind == "magnitude", failures)
+    bad_requests(binary, failures)
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "exchange_fixtures.h"
+#include "store/keep_journal.h"
 #include "store/matrix_directory.h"
 #include "store/residency.h"
 #include "store/store_services.h"
@@ -504,6 +505,33 @@ TEST(FileManager, DmiOverWithTermsBeyondTheLimitsLeavesTheFileAlone) {
   EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted);
   EXPECT_EQ(trimmed(t.console.rowText(24)), "TERMS EXCEED OUTPUT LIMITS");
   EXPECT_EQ(t.dir.read("B.DMI"), "EARLIER CARDS\n");
+}
+
+// OVER would replace the file: one that reads as a matrix or restart file, of this problem or
+// another and whatever its name, is left as it is.
+TEST(FileManager, OverDoesNotReplaceAFileOfAProblem) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int format;
+  } cases[] = {
+      {"a worksheet over the matrix's own file", "K.ABC", 4},
+      {"a card deck over the restart file", "ABC.RST", 1},
+      {"DMI cards over a matrix file of another name", "K.XYZ", 3},
+  };
+  for (const Case& c : cases) {
+    test::TestBench t;
+    test::startProblem(t);
+    test::addMatrix(t, "K", 2, 2, {4, 1, 1, 3});
+    ASSERT_TRUE(keepProblemFiles(t.wb));
+    t.dir.write("K.XYZ", t.dir.read("K.ABC"));
+    const std::string before = t.dir.read(c.file);
+    t.console.keys(transfer("K", c.file, c.format, 1, 2));
+    EXPECT_THROW(fileManager(t.wb, 0, makeName("")), KeysExhausted) << c.what;
+    EXPECT_EQ(trimmed(t.console.rowText(24)), "FILE HOLDS A MATRIX OF A PROBLEM, NOT REPLACED") << c.what;
+    EXPECT_EQ(t.attr(24, 0), 0x70) << c.what;
+    EXPECT_EQ(t.dir.read(c.file), before) << c.what;
+  }
 }
 
 }  // namespace

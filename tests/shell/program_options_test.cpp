@@ -33,6 +33,10 @@ TEST(ProgramOptions, AModeTakesItsArgumentsAndOptionsStandAnywhere) {
       {{"--pool=5K"}, ProgramMode::FullScreen, {}, 5000},
       {{"--pool", "500m"}, ProgramMode::FullScreen, {}, 500000000},
       {{"--pool", "500000000"}, ProgramMode::FullScreen, {}, 500000000},
+      {{"--list", "abc"}, ProgramMode::List, {"abc"}, std::nullopt},
+      {{"--export", "abc", "K", "-", "--pool=1M"}, ProgramMode::Export, {"abc", "K", "-"}, 1000000},
+      {{"--import=abc", "K", "k.csv"}, ProgramMode::Import, {"abc", "K", "k.csv"}, std::nullopt},
+      {{"--picture", "abc", "K", "k.png"}, ProgramMode::Picture, {"abc", "K", "k.png"}, std::nullopt},
   };
   for (const Case& c : cases) {
     const ProgramOptions o = parseProgramOptions(c.args);
@@ -40,6 +44,26 @@ TEST(ProgramOptions, AModeTakesItsArgumentsAndOptionsStandAnywhere) {
     EXPECT_EQ(o.arguments, c.arguments) << shown(c.args);
     EXPECT_EQ(o.poolSize, c.pool) << shown(c.args);
     EXPECT_EQ(o.error, "") << shown(c.args);
+  }
+}
+
+TEST(ProgramOptions, FormatAndMapGoWithTheirModes) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<std::string> format;
+    PictureMap map;
+  } cases[] = {
+      {{"--export", "A", "K", "-", "--format", "FemDeck"}, "femdeck", PictureMap::Magnitude},
+      {{"--format=wks", "--import", "A", "K", "-"}, "wks", PictureMap::Magnitude},
+      {{"--picture", "A", "K", "k.png"}, std::nullopt, PictureMap::Magnitude},
+      {{"--map", "population", "--picture", "A", "K", "k.png"}, std::nullopt, PictureMap::Population},
+      {{"--picture", "A", "K", "k.png", "--map=Magnitude"}, std::nullopt, PictureMap::Magnitude},
+  };
+  for (const Case& c : cases) {
+    const ProgramOptions o = parseProgramOptions(c.args);
+    EXPECT_EQ(o.error, "") << shown(c.args);
+    EXPECT_EQ(o.format, c.format) << shown(c.args);
+    EXPECT_EQ(o.map, c.map) << shown(c.args);
   }
 }
 
@@ -68,6 +92,16 @@ TEST(ProgramOptions, EveryBreachOfTheRuleIsAUsageError) {
       {{"--pool", "4k"}, "--pool 4k: a pool holds at least 5000 values", false},
       {{"--pool", "500000001"}, "--pool 500000001: a pool holds at most 500000000 values", false},
       {{"--pool=501M"}, "--pool 501M: a pool holds at most 500000000 values", false},
+      {{"--export", "A", "K"}, "--export needs PID NAME FILE", true},
+      {{"--picture", "A", "K", "--map", "population"}, "--picture needs PID NAME FILE.png", true},
+      {{"--list", "A", "--export", "A", "K", "F"}, "--list and --export cannot be given together", true},
+      {{"--format", "wks", "--list", "A"}, "--format goes with --import or --export only", true},
+      {{"--format", "wks"}, "--format goes with --import or --export only", true},
+      {{"--export", "A", "K", "F", "--map", "population"}, "--map goes with --picture only", true},
+      {{"--format", "xls", "--export", "A", "K", "F"},
+       "--format xls: the formats are mtx, csv, wks, dmi, femdeck and qel",
+       false},
+      {{"--picture", "A", "K", "k.png", "--map", "spy"}, "--map spy: the maps are magnitude and population", false},
       {{"--pool", "99999999999999999999M"},
        "--pool 99999999999999999999M: a pool holds at most 500000000 values",
        false},
