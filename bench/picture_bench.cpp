@@ -44,7 +44,7 @@ void pictureBeside(benchmark::State& state, zv::PictureMap map) {
   MemoryConsole console;
   console.type("BEN\r");
   Workbench wb(console, dir);
-  wb.store.pool.reset(4100000);
+  wb.poolSizeAsked = 4100000;
   startUp(wb);
   const MatrixName name = makeName("A");
   DirectoryRecord record;

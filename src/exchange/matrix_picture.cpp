@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "format/formatter.h"
@@ -76,34 +77,143 @@ uint8_t populationGrey(const BlockTally& t) {
   return static_cast<uint8_t>(std::lround(255.0 * (1.0 - fraction)));
 }
 
+// The cells of columns [firstCol, lastCol) when each element is a pixel (its block is the
+// element alone). The colours are worked out down the columns, where the values lie, a band of
+// columns at a time, and then set into the rows of cells a band's width at a time.
+void elementCells(ColumnMajor<const double> m, bool magnitude, const MagnitudeScale& scale, int32_t firstCol,
+                  int32_t lastCol, Cells& cells) {
+  constexpr int32_t kBand = 32;
+  const auto rows = static_cast<size_t>(m.rows());
+  std::vector<int32_t> levels(rows);
+  std::vector<uint8_t> band(rows * kBand);
+  for (int32_t c0 = firstCol; c0 < lastCol; c0 += kBand) {
+    const int32_t width = std::min(kBand, lastCol - c0);
+    for (int32_t b = 0; b < width; ++b) {
+      const double* column = m.column(c0 + b + 1);
+      uint8_t* colours = band.data() + static_cast<size_t>(b) * rows;
+      if (magnitude) {
+        magnitudeLevels(scale.vmax, scale.step, column, rows, levels.data());
+        for (size_t i = 0; i < rows; ++i)
+          colours[i] = column[i] != 0.0 ? static_cast<uint8_t>(levelColours(levels[i])) : kWhite;
+      } else {
+        for (size_t i = 0; i < rows; ++i) colours[i] = column[i] != 0.0 ? uint8_t{0} : uint8_t{255};
+      }
+    }
+    for (size_t i = 0; i < rows; ++i) {
+      uint8_t* cell = &cells.at(static_cast<int32_t>(i), c0);
+      for (int32_t b = 0; b < width; ++b) cell[b] = band[static_cast<size_t>(b) * rows + i];
+    }
+  }
+}
+
+// The cells of the cell rows [firstRow, lastRow) when a pixel stands for a block of elements.
+void blockCells(ColumnMajor<const double> m, int32_t block, bool magnitude, const MagnitudeScale& scale,
+                int32_t firstRow, int32_t lastRow, Cells& cells) {
+  for (int32_t r = firstRow; r < lastRow; ++r) {
+    const int top = r * block + 1;
+    const int bottom = std::min(top + block - 1, m.rows());
+    for (int32_t c = 0; c < cells.cols; ++c) {
+      const int left = c * block + 1;
+      const BlockTally t = tallyBlock(m, top, bottom, left, std::min(left + block - 1, m.cols()));
+      cells.at(r, c) = magnitude ? magnitudeColour(scale, t) : populationGrey(t);
+    }
+  }
+}
+
+// How many threads share the work on a matrix of this many elements: one below a million, at
+// most four.
+int32_t partsFor(int64_t elements) {
+  constexpr int64_t kElementsAPart = int64_t{1} << 20;
+  const auto threads = static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<int32_t>(std::clamp<int64_t>(elements / kElementsAPart, 1, std::min<int64_t>(threads, 4)));
+}
+
+// Runs part(p) for p = 0 .. parts - 1, all but the first on threads of their own.
+template <typename Part>
+void runParts(int32_t parts, const Part& part) {
+  std::vector<std::thread> helpers;
+  for (int32_t p = 1; p < parts; ++p) helpers.emplace_back(part, p);
+  part(0);
+  for (std::thread& t : helpers) t.join();
+}
+
+// The largest and smallest of some values. The first part of a matrix starts from its first
+// value, whatever it is (the magnitude scale's rule: a leading NaN makes the scale NaN); a later
+// part starts from its first value that is a number, so that the extremes merged part after part
+// are exactly those of one scan of all the values in their order.
+struct Extremes {
+  bool found = false;
+  double vmax = 0.0;
+  double vmin = 0.0;
+
+  void scan(const double* values, size_t n, bool first) {
+    size_t k = 0;
+    for (; !found && k < n; ++k) {
+      if (first || values[k] == values[k]) {
+        vmax = vmin = values[k];
+        found = true;
+      }
+    }
+    for (; k < n; ++k) {
+      if (values[k] > vmax) vmax = values[k];
+      if (values[k] < vmin) vmin = values[k];
+    }
+  }
+  void merge(const Extremes& later) {
+    if (!later.found) return;
+    if (later.vmax > vmax) vmax = later.vmax;
+    if (later.vmin < vmin) vmin = later.vmin;
+  }
+};
+
+// magnitudeScale of the matrix, its values shared out between threads as the cells are.
+MagnitudeScale pictureScale(ColumnMajor<const double> m) {
+  const size_t n = static_cast<size_t>(m.rows()) * static_cast<size_t>(m.cols());
+  const int32_t parts = partsFor(static_cast<int64_t>(n));
+  if (parts == 1) return magnitudeScale(m);
+  std::vector<Extremes> found(static_cast<size_t>(parts));
+  runParts(parts, [&](int32_t p) {
+    const size_t first = n * static_cast<size_t>(p) / static_cast<size_t>(parts);
+    const size_t last = n * static_cast<size_t>(p + 1) / static_cast<size_t>(parts);
+    found[static_cast<size_t>(p)].scan(m.values() + first, last - first, p == 0);
+  });
+  for (int32_t p = 1; p < parts; ++p) found.front().merge(found[static_cast<size_t>(p)]);
+  return magnitudeScaleOf(found.front().vmax, found.front().vmin);
+}
+
+// One colour a cell. A large matrix is shared out between a few threads, each its own cells (the
+// columns, or the cell rows, of a part), so the picture takes little longer than reading the
+// matrix; every cell is worked out as it would be alone.
 Cells mapCells(ColumnMajor<const double> m, int32_t block, PictureMap map, const MagnitudeScale& scale) {
   Cells cells;
   cells.rows = (m.rows() + block - 1) / block;
   cells.cols = (m.cols() + block - 1) / block;
   cells.bytes.resize(static_cast<size_t>(cells.rows) * static_cast<size_t>(cells.cols));
   const bool magnitude = map == PictureMap::Magnitude;
-  if (block == 1) {
-    // One element a pixel: its block is the element alone, taken in the values' own order.
-    for (int j = 1; j <= m.cols(); ++j) {
-      const double* column = m.column(j);
-      for (int i = 1; i <= m.rows(); ++i) {
-        const double a = column[i - 1];
-        const BlockTally t{1, a != 0.0 ? 1 : 0, a};
-        cells.at(i - 1, j - 1) = magnitude ? magnitudeColour(scale, t) : populationGrey(t);
-      }
+  const int32_t along = block == 1 ? cells.cols : cells.rows;
+  const int32_t parts = partsFor(int64_t{m.rows()} * m.cols());
+  runParts(parts, [&](int32_t p) {
+    const auto first = static_cast<int32_t>(int64_t{along} * p / parts);
+    const auto last = static_cast<int32_t>(int64_t{along} * (p + 1) / parts);
+    if (block == 1) {
+      elementCells(m, magnitude, scale, first, last, cells);
+    } else {
+      blockCells(m, block, magnitude, scale, first, last, cells);
     }
-    return cells;
-  }
-  for (int r = 0; r < cells.rows; ++r) {
-    const int firstRow = r * block + 1;
-    const int lastRow = std::min(firstRow + block - 1, m.rows());
-    for (int c = 0; c < cells.cols; ++c) {
-      const int firstCol = c * block + 1;
-      const BlockTally t = tallyBlock(m, firstRow, lastRow, firstCol, std::min(firstCol + block - 1, m.cols()));
-      cells.at(r, c) = magnitude ? magnitudeColour(scale, t) : populationGrey(t);
-    }
-  }
+  });
   return cells;
+}
+
+// Whether deflating the cells is worth its time: a map of areas (a sparse matrix, a band, blocks)
+// shrinks to a fraction, while one whose neighbouring pixels mostly differ would take most of the
+// picture's time to shrink by a little.
+bool worthDeflating(const Cells& cells) {
+  size_t same = 0;
+  for (int32_t r = 0; r < cells.rows; ++r) {
+    const uint8_t* row = cells.bytes.data() + static_cast<size_t>(r) * static_cast<size_t>(cells.cols);
+    for (int32_t c = 1; c < cells.cols; ++c) same += row[c] == row[c - 1] ? 1 : 0;
+  }
+  return same * 2 >= cells.bytes.size();
 }
 
 // Everything libpng sees while it writes, plain data only: libpng leaves a failed write by
@@ -114,7 +224,8 @@ struct PngJob {
   bool palette = false;
   png_text* texts = nullptr;
   int textCount = 0;
-  uint8_t* row = nullptr;  // one byte per pixel of a picture row
+  uint8_t* row = nullptr;  // room for one picture row of bytes
+  bool deflate = true;     // the rows are deflated; else stored as they are
   std::FILE* file = nullptr;
   int writeError = 0;       // the errno of the write or flush that failed
   char message[200] = {0};  // or what libpng found wrong
@@ -173,22 +284,34 @@ bool encodePng(PngJob& job) {
   // A map is areas of few colours: its rows go unfiltered and are packed as runs of repeated
   // bytes, the quickest packing that still shrinks such areas well.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
+  png_set_compression_level(png, job.deflate ? 1 : 0);
   png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
-  png_set_packing(png);
   for (int r = 0; r < cells.rows; ++r) {
     const uint8_t* cell = cells.bytes.data() + static_cast<size_t>(r) * static_cast<size_t>(cells.cols);
-    if (job.square == 1) {
-      png_write_row(png, cell);
-      continue;
-    }
     uint8_t* pixel = job.row;
-    for (int c = 0; c < cells.cols; ++c) {
-      std::memset(pixel, cell[c], static_cast<size_t>(job.square));
-      pixel += job.square;
+    if (job.palette) {
+      // Two pixels a byte, the left one in the high four bits.
+      const int32_t width = cells.cols * job.square;
+      if (job.square == 1) {
+        for (int32_t x = 0; x + 1 < width; x += 2)
+          pixel[x / 2] = static_cast<uint8_t>(cell[x] << 4 | cell[x + 1]);
+        if (width % 2 != 0) pixel[width / 2] = static_cast<uint8_t>(cell[width - 1] << 4);
+      } else {
+        std::memset(pixel, 0, static_cast<size_t>((width + 1) / 2));
+        for (int32_t x = 0; x < width; ++x) {
+          const uint8_t colour = cell[x / job.square];
+          pixel[x / 2] = static_cast<uint8_t>(pixel[x / 2] | (x % 2 == 0 ? colour << 4 : colour));
+        }
+      }
+    } else if (job.square == 1) {
+      pixel = const_cast<uint8_t*>(cell);  // libpng only reads the row
+    } else {
+      for (int c = 0; c < cells.cols; ++c)
+        std::memset(pixel + static_cast<size_t>(c) * static_cast<size_t>(job.square), cell[c],
+                    static_cast<size_t>(job.square));
     }
-    for (int k = 0; k < job.square; ++k) png_write_row(png, job.row);
+    for (int k = 0; k < job.square; ++k) png_write_row(png, pixel);
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -231,7 +354,7 @@ bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, con
   const ColumnMajor<const double> m(subject.values, subject.rows, subject.cols);
   const PictureGeometry g = pictureGeometry(subject.rows, subject.cols);
   const bool magnitude = map == PictureMap::Magnitude;
-  const MagnitudeScale scale = magnitude ? magnitudeScale(m) : MagnitudeScale{};
+  const MagnitudeScale scale = magnitude ? pictureScale(m) : MagnitudeScale{};
   const Cells cells = mapCells(m, g.block, map, scale);
 
   std::string title(trimmed(subject.name));
@@ -273,6 +396,7 @@ bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, con
   job.texts = texts.data();
   job.textCount = static_cast<int>(texts.size());
   job.row = row.data();
+  job.deflate = worthDeflating(cells);
   job.file = f;
   bool ok = encodePng(job);
   if (!ok) error = job.writeError != 0 ? std::strerror(job.writeError) : job.message;

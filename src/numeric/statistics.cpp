@@ -7,8 +7,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::array<int, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
-
 // Block ends along one side: n elements in nb blocks.
 void blockEnds(int16_t n, int16_t nb, std::array<int16_t, BlockPartition::kMaxBlocks + 1>& end) {
   const float height = static_cast<float>(n) / static_cast<float>(nb);
@@ -93,10 +91,12 @@ void MagnitudeScan::add(const double* values, size_t n) {
   }
 }
 
-MagnitudeScale MagnitudeScan::scale() const {
+MagnitudeScale MagnitudeScan::scale() const { return magnitudeScaleOf(vmax_, vmin_); }
+
+MagnitudeScale magnitudeScaleOf(double vmax, double vmin) {
   MagnitudeScale s;
-  s.vmax = vmax_;
-  s.vmin = vmin_;
+  s.vmax = vmax;
+  s.vmin = vmin;
   if (s.vmax == s.vmin) {
     const double tenth = static_cast<double>(0.1f);
     s.vmax = s.vmax + tenth * s.vmax;
@@ -108,14 +108,5 @@ MagnitudeScale MagnitudeScan::scale() const {
 
 double levelValue(const MagnitudeScale& scale, int level) { return scale.vmax - (level - 1) * scale.step; }
 
-int levelColours(int level) { return kLevelColours[static_cast<size_t>(std::clamp(level, 1, 12) - 1)]; }
-
-int magnitudeLevel(double vmax, double mean, double step) {
-  if (step == 0.0) return 1;
-  double q = std::fabs((vmax - mean) / step);
-  if (!(q >= 0.0)) return 1;  // a value that is not a number
-  q = std::min(q, 11.0);
-  return static_cast<int>(q) + 1;
-}
 
 }  // namespace zv

@@ -3,7 +3,9 @@
 // matrix and the shade and colour levels of its blocks. The screens themselves are
 // modules/statistics_screens.h.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -57,6 +59,8 @@ struct MagnitudeScale {
 // The largest and smallest values of the matrix, spread to a tenth of the value on either side
 // when they are equal (the tenth in single precision); a matrix without values gives 0, 0, 0.
 MagnitudeScale magnitudeScale(ColumnMajor<const double> m);
+// The scale of a matrix whose largest and smallest values are these.
+MagnitudeScale magnitudeScaleOf(double vmax, double vmin);
 
 // The same scale gathered piece by piece, the values handed over in their own order (a screen
 // that tells how far it has come scans a large matrix column by column).
@@ -75,12 +79,34 @@ class MagnitudeScan {
 double levelValue(const MagnitudeScale& scale, int level);
 
 // The PC text colour of magnitude level 1..12: red for the largest values through light magenta
-// for the smallest.
-int levelColours(int level);
+// for the smallest. (Inline, as magnitudeLevel: a picture asks them once a pixel.)
+inline constexpr std::array<uint8_t, 12> kLevelColours = {4, 12, 6, 14, 10, 2, 11, 3, 9, 1, 5, 13};
+inline int levelColours(int level) { return kLevelColours[static_cast<size_t>(std::clamp(level, 1, 12) - 1)]; }
 
 // Colour level 1..12 of a block mean on the magnitude map, where level 1 holds the largest value
 // vmax and each level is `step` lower. With step 0 every value is the same zero, and every block
 // is drawn at the top level instead of dividing by it; a mean that is not a number is level 1.
-int magnitudeLevel(double vmax, double mean, double step);
+inline int magnitudeLevel(double vmax, double mean, double step) {
+  if (step == 0.0) return 1;
+  double q = std::fabs((vmax - mean) / step);
+  if (!(q >= 0.0)) return 1;  // a value that is not a number
+  q = std::min(q, 11.0);
+  return static_cast<int>(q) + 1;
+}
+
+// magnitudeLevel of n values at once, into levels[0..n-1]: the same rule, written so that the
+// compiler can take several values an instruction (a picture asks it for every element).
+inline void magnitudeLevels(double vmax, double step, const double* values, size_t n, int32_t* levels) {
+  if (step == 0.0) {
+    std::fill(levels, levels + n, 1);
+    return;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    double q = std::fabs((vmax - values[k]) / step);
+    q = q >= 0.0 ? q : 0.0;  // a value that is not a number is level 1
+    q = q < 11.0 ? q : 11.0;
+    levels[k] = static_cast<int32_t>(q) + 1;
+  }
+}
 
 }  // namespace zv

@@ -260,6 +260,48 @@ TEST(MatrixPicture, PartialLastBlocks) {
   EXPECT_EQ(d.at(0, 0), grey(191));
 }
 
+// A matrix of millions of elements is shared out between threads; the picture is the one the
+// rule gives element by element (or block by block), and its scale that of one scan of all the
+// values, also when a later part begins with values that are not numbers.
+TEST(MatrixPicture, ALargeMatrixGivesThePictureOfTheRule) {
+  struct Case {
+    int32_t rows, cols;
+  } cases[] = {{1500, 1500}, {4001, 600}};
+  for (const Case& c : cases) {
+    const size_t n = static_cast<size_t>(c.rows) * static_cast<size_t>(c.cols);
+    std::vector<double> values(n);
+    for (size_t k = 0; k < n; ++k) values[k] = k % 7 == 0 ? 0.0 : std::sin(static_cast<double>(k)) * 100.0;
+    values[n / 2] = std::nan("");
+    values[n / 2 + 1] = -0.0;
+    values[n / 2 + 2] = 1000.0;  // the largest value, right after the NaN
+    const ColumnMajor<const double> m(values.data(), c.rows, c.cols);
+    const MagnitudeScale s = magnitudeScale(m);
+    ASSERT_EQ(s.vmax, 1000.0);
+    const PictureSubject subject{
+        .name = "L", .problemId = "PIC", .values = values.data(), .rows = c.rows, .cols = c.cols};
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(writeMatrixPicture(dir.path() / "mag.png", subject, PictureMap::Magnitude, error)) << error;
+    const Decoded d = decode(dir.path() / "mag.png");
+    const PictureGeometry g = pictureGeometry(c.rows, c.cols);
+    ASSERT_EQ((std::array{d.width, d.height}),
+              (std::array{static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)}));
+    EXPECT_EQ(lines(d.texts.at("Description"))[1], "LEVEL 1 1.0000E+03");
+    int wrong = 0;
+    for (int32_t y = 0; y < g.height; ++y) {
+      for (int32_t x = 0; x < g.width; ++x) {
+        const int top = y * g.block + 1;
+        const int left = x * g.block + 1;
+        const BlockTally t =
+            tallyBlock(m, top, std::min(top + g.block - 1, c.rows), left, std::min(left + g.block - 1, c.cols));
+        const Rgb want = t.nonzeros == 0 ? kWhite : levelRgb(s, t.sum / t.elements);
+        if (d.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) != want) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.rows << " x " << c.cols;
+  }
+}
+
 TEST(MatrixPicture, ValuesBeyondTheNumbers) {
   // An infinite range makes every level a division of infinities: the top level, as for a
   // value that is not a number.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zv {
@@ -39,6 +41,18 @@ TEST(BlockPartition, BlocksAndTheirEnds) {
     EXPECT_EQ(ends(p.colEnd, p.blockCols), c.colEnds) << c.rows << "x" << c.cols;
   }
   EXPECT_EQ(blockPartition(0, 5).blockRows, 0);
+}
+
+// The levels of many values at once are magnitudeLevel's, value by value, on every edge of it.
+TEST(Statistics, LevelsOfManyValuesAreTheLevelsOfEach) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {10.0, 0.0, -1.0, 9.0, 10.0 - 10.0 / 11.0, -inf, inf, std::nan(""), 1e300, -0.0};
+  for (const double step : {10.0 / 11.0, 0.0, 1e-300, inf}) {
+    std::vector<int32_t> levels(values.size());
+    magnitudeLevels(10.0, step, values.data(), values.size(), levels.data());
+    for (size_t k = 0; k < values.size(); ++k)
+      EXPECT_EQ(levels[k], magnitudeLevel(10.0, values[k], step)) << values[k] << " at step " << step;
+  }
 }
 
 }  // namespace
