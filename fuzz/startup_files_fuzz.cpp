@@ -2,7 +2,9 @@
 // A.FZZ, B.FZZ and C.FZZ, cut from the input at each "ZVFILE--". The run starts, loads every
 // matrix, quits keeping the problem and starts again. No input may crash it, leave a directory
 // record outside the pool or lose a matrix that loaded: it comes back with the same size and the
-// same values bit for bit.
+// same values bit for bit. When the input's first byte is 1 modulo 8, both runs ask for a pool
+// that holds a row of 32767 columns, and the first run also makes such a row W of values taken
+// from the input, which must come back the same way.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,24 +48,48 @@ void writeFiles(std::string_view input) {
 // cannot give (the problem opens with 5000 values), so no input makes a run take gigabytes.
 constexpr uint64_t kMachineBytes = uint64_t{64} << 20;
 
+// A pool with room for the widest matrix a file holds, 1 x 32767, beside the others.
+constexpr int32_t kWidePool = 65536;
+constexpr int16_t kWidest = 32767;
+
 struct Run {
   MemoryConsole console;
   Workbench wb{console, fuzz::workDirectory()};
-  Run() {
+  explicit Run(bool widePool) {
     wb.machineMemory = kMachineBytes;
+    if (widePool) wb.poolSizeAsked = kWidePool;
     console.type("FZZ\r");
     startUp(wb);
   }
 };
 
-// The directory right after a start-up: only the listed files' names, each once, none in memory.
-void checkStartedDirectory(const Workbench& wb) {
+// Adds W, 1 x 32767, with values made of the input's bytes (any bits, NaNs and infinities too);
+// nothing when the problem has no room for it (a hundred matrices, or a W of its own already).
+void addWideRow(Workbench& wb, std::string_view input) {
+  const MatrixName name = makeName("W");
+  if (findMatrix(wb.store.directory, wb.store.state.matrixCount, name) != 0) return;
+  int16_t slot = 0;
+  if (prepareNewMatrix(wb, name, 1, kWidest, slot) != CreateResult::Ok) return;
+  double* values = wb.store.pool.ptr(wb.store.directory.record(slot).poolIndex);
+  for (int32_t k = 0; k < kWidest; ++k) {
+    uint64_t bits = 0;
+    for (size_t b = 0; b < sizeof bits && !input.empty(); ++b)
+      bits |= uint64_t{static_cast<uint8_t>(input[(static_cast<size_t>(k) * 8 + b) % input.size()])} << (8 * b);
+    bits ^= static_cast<uint64_t>(k) * 0x9E3779B97F4A7C15u;  // the row is not one value repeated
+    std::memcpy(&values[k], &bits, sizeof bits);
+  }
+  commitNewMatrix(wb, slot);
+}
+
+// The directory right after a start-up: only the listed files' names (and the wide row W a run
+// before kept), each once, none in memory.
+void checkStartedDirectory(const Workbench& wb, bool rowKept) {
   const StoreState& st = wb.store.state;
-  fuzz::check(st.matrixCount >= 0 && st.matrixCount <= 3);
+  fuzz::check(st.matrixCount >= 0 && st.matrixCount <= (rowKept ? 4 : 3));
   for (int16_t s = 1; s <= st.matrixCount; ++s) {
     const MatrixSlot& m = wb.store.directory.slot(s);
     const std::string_view name = shortName(m.name);
-    fuzz::check(name == "A" || name == "B" || name == "C");
+    fuzz::check(name == "A" || name == "B" || name == "C" || (rowKept && name == "W"));
     for (int16_t t = 1; t < s; ++t) fuzz::check(wb.store.directory.slot(t).name != m.name);
     fuzz::check(m.record.poolIndex == 0 && m.record.fileState == file_state::OnFile);
   }
@@ -122,16 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clearWorkDirectory();
   writeFiles(std::string_view(reinterpret_cast<const char*>(data), size));
 
+  const bool wide = size > 0 && (data[0] & 7) == 1;
   std::map<std::string, Loaded> first;
   {
-    Run run;
-    checkStartedDirectory(run.wb);
+    Run run(wide);
+    checkStartedDirectory(run.wb, false);
+    if (wide) addWideRow(run.wb, std::string_view(reinterpret_cast<const char*>(data), size));
     first = loadEvery(run.wb);
+    if (wide) fuzz::check(run.wb.store.state.matrixCount == kUserSlots || first.count("W") == 1);
     run.console.type("\r");
     fuzz::check(quitModule(run.wb));
   }
-  Run again;
-  checkStartedDirectory(again.wb);
+  Run again(wide);
+  checkStartedDirectory(again.wb, wide);
   const std::map<std::string, Loaded> second = loadEvery(again.wb);
   for (const auto& [name, was] : first) {
     checkRecordTrueToValues(was);
