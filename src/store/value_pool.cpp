@@ -1,5 +1,7 @@
 #include "store/value_pool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -62,6 +64,14 @@ void ValuePool::reset(int32_t size) {
   if (values == nullptr) throw std::bad_alloc();
   values_.reset(values);
   size_ = size;
+  // A large pool is touched in large pieces: pages of 2 MB where the system has them, so that a
+  // statement writing into untouched parts of it faults once per 2 MB, not once per 4 KB.
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<uintptr_t>(values);
+  const uintptr_t end = begin + static_cast<uintptr_t>(size) * sizeof(double);
+  const uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t last = end & ~(kHuge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 double* ValuePool::checked(int32_t position) const {
