@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/screen.h"
 #include "store/matrix_file.h"
@@ -55,6 +56,46 @@ void dropPass(StoreContext ctx) {
   });
 }
 
+// A pool larger than the default one first packs every block still in memory down to its
+// bottom, in their order, when the space between them is enough for the request: nothing is
+// written and nothing leaves memory, where the default pool's rule (below) writes every changed
+// matrix and drops one. Blocks that move keep their values; positions the caller holds in
+// `pointers` follow them. False: the space is not enough, and nothing was moved.
+bool packLiveBlocks(StoreContext ctx, int32_t n, int32_t& position, std::span<int32_t> pointers) {
+  StoreState& st = ctx.store.state;
+  MatrixDirectory& dir = ctx.store.directory;
+  std::vector<int16_t> live;
+  int64_t held = 0;
+  forEachLiveSlot(ctx, [&](int16_t s) {
+    const DirectoryRecord& r = dir.record(s);
+    if (r.poolIndex == 0) return;
+    live.push_back(s);
+    held += r.size;
+  });
+  if (held + n > st.capacity) return false;
+  // The scratch slots past the stack hold no live matrix: their blocks are free.
+  for (int j = st.stackDepth + 1; j <= kLastScratchSlot - kUserSlots; ++j) dir.record(kUserSlots + j).poolIndex = 0;
+  std::sort(live.begin(), live.end(),
+            [&](int16_t a, int16_t b) { return dir.record(a).poolIndex < dir.record(b).poolIndex; });
+  int32_t top = 0;
+  for (const int16_t s : live) {
+    DirectoryRecord& r = dir.record(s);
+    const int32_t target = top + 1;
+    if (target != r.poolIndex) {
+      std::memmove(ctx.store.pool.ptr(target), ctx.store.pool.ptr(r.poolIndex),
+                   static_cast<size_t>(r.size) * sizeof(double));
+      for (int32_t& p : pointers)
+        if (p == r.poolIndex) p = target;
+      r.poolIndex = target;
+    }
+    top += r.size;
+  }
+  st.highWater = top;
+  position = st.highWater + 1;
+  st.highWater += n;
+  return true;
+}
+
 }  // namespace
 
 void ValuePool::reset(int32_t size) {
@@ -93,6 +134,7 @@ bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<in
     return true;
   }
   if (n > st.capacity) return false;
+  if (ctx.store.pool.size() > kDefaultPoolSize && packLiveBlocks(ctx, n, position, pointers)) return true;
 
   PinnedList pinned;
   auto stackExceeded = [&] {

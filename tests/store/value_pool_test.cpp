@@ -6,6 +6,8 @@
 
 #include "platform/keys.h"
 #include "shell/start_up.h"
+#include "store/matrix_directory.h"
+#include "support/probe_files.h"
 #include "support/store_fixtures.h"
 
 namespace zv {
@@ -192,6 +194,37 @@ TEST(PoolLayout, TheAreasAreCountedFromThePoolsSize) {
     EXPECT_EQ(t.wb.store.pool.at(size), 0.0);
     EXPECT_THROW(t.wb.store.pool.at(size + 1), std::out_of_range);
   }
+}
+
+// A pool larger than the default one packs the matrices in memory over the space a matrix gave
+// up before it writes anything: the request is met with no file written and every value kept.
+// The default pool writes its changed matrices and drops one, as the tests above show.
+TEST(PoolLayout, ALargePoolPacksTheMatricesInsteadOfWritingThem) {
+  test::TestBench t;
+  t.wb.poolSizeAsked = 30175;  // a general area of 30000 values
+  test::startProblem(t);
+  std::vector<double> a(10000, 1.0), b(10000), c(10000);
+  for (size_t k = 0; k < b.size(); ++k) {
+    b[k] = static_cast<double>(k);
+    c[k] = -static_cast<double>(k);
+  }
+  test::addMatrix(t, "A", 100, 100, a);
+  const int16_t sb = test::addMatrix(t, "B", 100, 100, b);
+  const int16_t sc = test::addMatrix(t, "C", 100, 100, c);
+  ASSERT_EQ(t.wb.store.state.highWater, 30000);
+  ASSERT_TRUE(deleteMatrix(t.wb, 1));  // A's block is free now, at the bottom
+  test::ProbeFiles probe;
+  t.wb.fileLayer = &probe;
+  int32_t position = 0;
+  std::array<int32_t, 1> held = {t.wb.store.directory.record(sb - 1).poolIndex};
+  ASSERT_TRUE(allocateValues(t.wb, 5000, position, held));
+  EXPECT_EQ(probe.calls, 0);
+  const DirectoryRecord& rb = t.wb.store.directory.record(sb - 1);
+  const DirectoryRecord& rc = t.wb.store.directory.record(sc - 1);
+  EXPECT_EQ((std::array{rb.poolIndex, rc.poolIndex, position, held[0]}), (std::array{1, 10001, 20001, 1}));
+  EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(rb.poolIndex), t.wb.store.pool.ptr(rb.poolIndex) + 10000), b);
+  EXPECT_EQ(std::vector<double>(t.wb.store.pool.ptr(rc.poolIndex), t.wb.store.pool.ptr(rc.poolIndex) + 10000), c);
+  t.wb.fileLayer = &t.wb.systemFiles;
 }
 
 }  // namespace
