@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -61,7 +62,11 @@ std::string formatted(const Format& format, double value) { return std::string(t
 struct Cells {
   int32_t rows = 0;
   int32_t cols = 0;
-  std::vector<uint8_t> bytes;
+  // Every cell is set by the map before it is read; left unset until then, the pages are first
+  // touched by the threads that fill them.
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t count() const { return static_cast<size_t>(rows) * static_cast<size_t>(cols); }
+  const uint8_t* row(int32_t r) const { return bytes.get() + static_cast<size_t>(r) * static_cast<size_t>(cols); }
   uint8_t& at(int32_t r, int32_t c) {
     return bytes[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
   }
@@ -188,7 +193,7 @@ Cells mapCells(ColumnMajor<const double> m, int32_t block, PictureMap map, const
   Cells cells;
   cells.rows = (m.rows() + block - 1) / block;
   cells.cols = (m.cols() + block - 1) / block;
-  cells.bytes.resize(static_cast<size_t>(cells.rows) * static_cast<size_t>(cells.cols));
+  cells.bytes.reset(new uint8_t[cells.count()]);
   const bool magnitude = map == PictureMap::Magnitude;
   const int32_t along = block == 1 ? cells.cols : cells.rows;
   const int32_t parts = partsFor(int64_t{m.rows()} * m.cols());
@@ -210,10 +215,10 @@ Cells mapCells(ColumnMajor<const double> m, int32_t block, PictureMap map, const
 bool worthDeflating(const Cells& cells) {
   size_t same = 0;
   for (int32_t r = 0; r < cells.rows; ++r) {
-    const uint8_t* row = cells.bytes.data() + static_cast<size_t>(r) * static_cast<size_t>(cells.cols);
+    const uint8_t* row = cells.row(r);
     for (int32_t c = 1; c < cells.cols; ++c) same += row[c] == row[c - 1] ? 1 : 0;
   }
-  return same * 2 >= cells.bytes.size();
+  return same * 2 >= cells.count();
 }
 
 // Everything libpng sees while it writes, plain data only: libpng leaves a failed write by
@@ -288,7 +293,7 @@ bool encodePng(PngJob& job) {
   png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   for (int r = 0; r < cells.rows; ++r) {
-    const uint8_t* cell = cells.bytes.data() + static_cast<size_t>(r) * static_cast<size_t>(cells.cols);
+    const uint8_t* cell = cells.row(r);
     uint8_t* pixel = job.row;
     if (job.palette) {
       // Two pixels a byte, the left one in the high four bits.
@@ -389,6 +394,9 @@ bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, con
     ::close(fd);
     return false;
   }
+  // A picture of millions of pixels goes out in large pieces rather than the stream's few KB.
+  std::vector<char> buffer(size_t{1} << 20);
+  std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
   PngJob job;
   job.cells = &cells;
   job.square = g.square;
