@@ -416,17 +416,8 @@ bool writeMatrixPicture(FileLayer& files, const std::filesystem::path& file, con
     ok = false;
     error = std::strerror(errno);
   }
-  if (ok && files.rename(temporary, file) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) return false;
+  if (!ok || !replaceWithTemporary(files, temporary, file, error)) return false;
   removeTemporary.dismiss();
-  // The rename reaches the disk only with the directory.
-  if (files.syncDirectory(file.parent_path()) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
   return true;
 }
 

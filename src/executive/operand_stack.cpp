@@ -174,7 +174,7 @@ void finishResult(Analysis& an, const Result& res) {
 void unpinOperands(Analysis& an) {
   for (const OperandDescriptor& d : an.wb.executive.operands)
     if (d.operandKind == operand_kind::Matrix && d.operandSlot >= 1 && d.operandSlot <= kLastScratchSlot)
-      an.wb.store.directory.record(d.operandSlot).pinned = 0;
+      unpinMatrix(an.wb.store, d.operandSlot);
 }
 
 void unpinAll(Analysis& an) { unpinAll(an.wb.store); }

@@ -110,6 +110,15 @@ std::string durableTemporaryPattern(const std::filesystem::path& target) {
   return (target.parent_path() / name).string();
 }
 
+bool replaceWithTemporary(FileLayer& files, const std::filesystem::path& temporary,
+                          const std::filesystem::path& target, std::string& error) {
+  if (files.rename(temporary, target) != 0 || files.syncDirectory(target.parent_path()) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 int createDurableTemporary(FileLayer& files, const std::filesystem::path& target, std::string& temporary,
                            std::string& error) {
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -65,6 +65,11 @@ inline constexpr unsigned kNewFileMode = 0666;
 // `error` when it cannot be made.
 int createDurableTemporary(FileLayer& files, const std::filesystem::path& target, std::string& temporary,
                            std::string& error);
+// Puts a durable write's temporary file, written and synced, in the place of its target: renamed
+// over it, and the directory synced so that the rename reaches the disk too. False with the
+// reason in `error`; when the rename itself failed, the target is as it was.
+bool replaceWithTemporary(FileLayer& files, const std::filesystem::path& temporary,
+                          const std::filesystem::path& target, std::string& error);
 // The target's file name when `fileName` has the form of such a temporary file, else empty.
 std::string durableTemporaryTarget(std::string_view fileName);
 

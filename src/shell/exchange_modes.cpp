@@ -129,21 +129,13 @@ class SpoolFile {
   }
 
  private:
-  bool put(const char* data, size_t size, std::string& why) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return fail(why);
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
-    return true;
-  }
+  bool put(const char* data, size_t size, std::string& why) { return writeAll(system_, fd_, data, size, why); }
   static bool fail(std::string& why) {
     why = std::strerror(errno);
     return false;
   }
 
+  FileLayer system_;  // the spool is no file of the problem's
   int fd_ = -1;
   std::filesystem::path path_;
 };
@@ -157,15 +149,20 @@ void tellReaderError(std::ostream& err, ReaderError error, std::string_view wher
   tell(err, readerErrorText(error, where));
 }
 
+// The open problem has files of its own (for the modes that read a problem, not make one); else
+// the exit status with the reason on `err`.
+std::optional<int> refuseMissingProblem(Workbench& wb, std::ostream& err) {
+  if (problemExists(wb)) return std::nullopt;
+  tell(err, "zebvora: there is no problem " + std::string(trimRight(wb.problem.pid())) + " in this directory");
+  return batch_status::Usage;
+}
+
 // The matrix `name` of the open problem, brought into memory: its slot, or the exit status with
 // the reason on `err`.
 std::optional<int> loadShellMatrix(Workbench& wb, const MatrixName& name, std::ostream& err, int16_t& slot) {
   const std::string pid(trimRight(wb.problem.pid()));
   const std::string shown(shortName(name));
-  if (!problemExists(wb)) {
-    tell(err, "zebvora: there is no problem " + pid + " in this directory");
-    return batch_status::Usage;
-  }
+  if (const std::optional<int> refused = refuseMissingProblem(wb, err)) return refused;
   if (!findMatrix(wb, name, slot)) {
     tell(err, "zebvora: problem " + pid + " has no matrix " + shown);
     return batch_status::Usage;
@@ -212,14 +209,9 @@ WriteResult writeExchangeFileDurably(FileLayer& files, const ExchangeFormat& for
   const WriteResult result = writeExchangeMatrix(format, file, m);
   if (result == WriteResult::Failed) why = file.error();
   if (result != WriteResult::Ok) return result;
-  if (!file.sync(files, why) || !file.close(why)) return WriteResult::Failed;
-  if (files.rename(temporary, target) != 0) {
-    why = std::strerror(errno);
+  if (!file.sync(files, why) || !file.close(why) || !replaceWithTemporary(files, temporary, target, why))
     return WriteResult::Failed;
-  }
   removeTemporary.dismiss();
-  // The rename reaches the disk only with the directory.
-  files.syncDirectory(target.parent_path());
   return WriteResult::Ok;
 }
 
@@ -275,19 +267,34 @@ int onOpenProblem(Workbench& wb, std::ostream& err, bool& keep, Work work) {
   }
 }
 
+// The format of a mode's FILE, from --format or its ending; null, and why on `err`, when there is
+// none.
+const ExchangeFormat* shellFormat(const ProgramOptions& options, TransferDirection direction, std::ostream& err) {
+  std::string why;
+  const ExchangeFormat* format = chooseShellFormat(options.format, options.arguments.at(2), direction, why);
+  if (format == nullptr) tell(err, "zebvora: " + why);
+  return format;
+}
+
+// The start of a mode on matrix NAME of problem PID: NAME checked (a matrix to be made may not
+// take a scratch name), then the problem's lock and listing. The exit status when refused.
+std::optional<int> startMatrixMode(Workbench& wb, const ProgramOptions& options, bool newMatrix, std::ostream& err,
+                                   MatrixName& name) {
+  const std::optional<MatrixName> typed = matrixNameArgument(options.arguments.at(1), newMatrix, err);
+  if (!typed) return batch_status::Usage;
+  name = *typed;
+  return startShellProblem(wb, options.arguments.at(0), err);
+}
+
 }  // namespace
 
 int runImport(Workbench& wb, const ProgramOptions& options, std::istream& in, std::ostream& err) {
   const std::string& file = options.arguments.at(2);
+  const ExchangeFormat* format = shellFormat(options, TransferDirection::Input, err);
+  if (format == nullptr) return batch_status::Usage;
+  MatrixName name{};
+  if (const std::optional<int> refused = startMatrixMode(wb, options, true, err, name)) return *refused;
   std::string why;
-  const ExchangeFormat* format = chooseShellFormat(options.format, file, TransferDirection::Input, why);
-  if (format == nullptr) {
-    tell(err, "zebvora: " + why);
-    return batch_status::Usage;
-  }
-  const std::optional<MatrixName> name = matrixNameArgument(options.arguments.at(1), true, err);
-  if (!name) return batch_status::Usage;
-  if (const std::optional<int> refused = startShellProblem(wb, options.arguments.at(0), err)) return *refused;
 
   // A file that cannot be had is told before the problem is opened, so it touches nothing. A
   // regular file is read where it is; standard input and pipes are spooled first, for readers
@@ -320,8 +327,8 @@ int runImport(Workbench& wb, const ProgramOptions& options, std::istream& in, st
     ExchangeFile input;
     if (!input.open(source, file, TransferDirection::Input, format->stream, false)) return cannotRead(input.error());
     ReadRequest request;
-    request.internalName = *name;
-    request.externalName = *name;
+    request.internalName = name;
+    request.externalName = name;
     // A card deck's first matrix is taken whatever its name: nobody is there to be asked.
     request.position = 1;
     request.takeOtherName = [](const MatrixName&, const MatrixName&) { return true; };
@@ -341,23 +348,19 @@ int runImport(Workbench& wb, const ProgramOptions& options, std::istream& in, st
 
 int runExport(Workbench& wb, const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   const std::string& file = options.arguments.at(2);
-  std::string why;
-  const ExchangeFormat* format = chooseShellFormat(options.format, file, TransferDirection::Output, why);
-  if (format == nullptr) {
-    tell(err, "zebvora: " + why);
-    return batch_status::Usage;
-  }
-  const std::optional<MatrixName> name = matrixNameArgument(options.arguments.at(1), false, err);
-  if (!name) return batch_status::Usage;
-  if (const std::optional<int> refused = startShellProblem(wb, options.arguments.at(0), err)) return *refused;
+  const ExchangeFormat* format = shellFormat(options, TransferDirection::Output, err);
+  if (format == nullptr) return batch_status::Usage;
+  MatrixName name{};
+  if (const std::optional<int> refused = startMatrixMode(wb, options, false, err, name)) return *refused;
   bool keep = false;
   return onOpenProblem(wb, err, keep, [&]() -> int {
     int16_t slot = 0;
-    if (const std::optional<int> refused = loadShellMatrix(wb, *name, err, slot)) return *refused;
+    if (const std::optional<int> refused = loadShellMatrix(wb, name, err, slot)) return *refused;
     const DirectoryRecord& r = wb.store.directory.record(slot);
-    const MatrixToWrite m{*name, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols, r.form};
+    const MatrixToWrite m{name, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols, r.form};
+    std::string why;
     const auto termsExceed = [&] {
-      tell(err, "zebvora: matrix " + std::string(shortName(*name)) + ": TERMS EXCEED OUTPUT LIMITS");
+      tell(err, "zebvora: matrix " + std::string(shortName(name)) + ": TERMS EXCEED OUTPUT LIMITS");
       return batch_status::Failed;
     };
     if (checkBeforeWriting(*format, m) == WriteResult::TermsExceedLimits) return termsExceed();
@@ -379,10 +382,7 @@ int runList(Workbench& wb, const ProgramOptions& options, std::ostream& out, std
   if (const std::optional<int> refused = startShellProblem(wb, options.arguments.at(0), err)) return *refused;
   bool keep = false;
   return onOpenProblem(wb, err, keep, [&]() -> int {
-    if (!problemExists(wb)) {
-      tell(err, "zebvora: there is no problem " + std::string(trimRight(wb.problem.pid())) + " in this directory");
-      return batch_status::Usage;
-    }
+    if (const std::optional<int> refused = refuseMissingProblem(wb, err)) return *refused;
     // The fields of the Display module's listing: name, rows and columns, form, date and time.
     static const Format line("(A8,2I6,I3,2(2X,A8),'%')");
     const int16_t count = wb.store.state.matrixCount;
@@ -409,17 +409,16 @@ int runPicture(Workbench& wb, const ProgramOptions& options, std::ostream& err) 
     tell(err, "zebvora: " + file + ": the name of a picture ends in .png");
     return batch_status::Usage;
   }
-  const std::optional<MatrixName> name = matrixNameArgument(options.arguments.at(1), false, err);
-  if (!name) return batch_status::Usage;
-  if (const std::optional<int> refused = startShellProblem(wb, options.arguments.at(0), err)) return *refused;
+  MatrixName name{};
+  if (const std::optional<int> refused = startMatrixMode(wb, options, false, err, name)) return *refused;
   bool keep = false;
   return onOpenProblem(wb, err, keep, [&]() -> int {
     int16_t slot = 0;
-    if (const std::optional<int> refused = loadShellMatrix(wb, *name, err, slot)) return *refused;
+    if (const std::optional<int> refused = loadShellMatrix(wb, name, err, slot)) return *refused;
     const std::filesystem::path target = wb.workDir / file;
     if (refusedOverwrite(target, file, err)) return batch_status::Usage;
     const DirectoryRecord& r = wb.store.directory.record(slot);
-    const PictureSubject subject{.name = nameView(*name),
+    const PictureSubject subject{.name = nameView(name),
                                  .problemId = wb.problem.pid(),
                                  .values = wb.store.pool.ptr(r.poolIndex),
                                  .rows = r.rows,

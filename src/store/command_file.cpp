@@ -34,13 +34,8 @@ class DurableBytes {
     if (synced && !closed) error = lastError();
     fd_ = -1;
     if (!synced || !closed) return false;
-    if (files_.rename(temp_, target_) != 0) {
-      error = lastError();
-      return false;
-    }
+    if (!replaceWithTemporary(files_, temp_, target_, error)) return false;
     temp_.clear();
-    // The rename itself reaches the disk with the directory.
-    files_.syncDirectory(target_.parent_path());
     return true;
   }
 
@@ -55,13 +50,6 @@ class DurableBytes {
   std::filesystem::path temp_;
   int fd_ = -1;
 };
-
-// Makes a rename in the directory reach the disk.
-bool syncDirectoryOf(FileLayer& files, const std::filesystem::path& file, std::string& error) {
-  if (files.syncDirectory(file.parent_path()) == 0) return true;
-  error = lastError();
-  return false;
-}
 
 bool readAll(const std::filesystem::path& file, std::string& bytes, std::string& error) {
   if (const FileProbe probe = probeFile(file); probe.kind != FileKind::Regular) {
@@ -139,19 +127,16 @@ bool GrowingCommandFile::start(FileLayer& files, const std::filesystem::path& fi
     error = lastError();
     ok = false;
   }
-  if (ok && files.rename(temp, file) != 0) {
-    error = lastError();
-    ok = false;
-  }
   if (!ok) {
     files.close(fd);
     files.remove(temp);
     return false;
   }
-  // The descriptor now names the command file itself; later lines go on at its end.
+  // Once renamed, the descriptor names the command file itself; later lines go on at its end.
   fd_ = fd;
-  if (!syncDirectoryOf(files, file, error)) {
+  if (!replaceWithTemporary(files, temp, file, error)) {
     close(ignored);
+    files.remove(temp);  // nothing left to remove when only the directory's sync failed
     return false;
   }
   return true;

@@ -45,8 +45,9 @@ bool decodeHeader(const std::vector<uint8_t>& r, Header& h) {
          h.form <= matrix_form::Symmetric;
 }
 
-// The symmetry test of matrixStatus alone, for a square matrix: it ends at the first pair that
-// differs.
+// The symmetry test of matrixStatus alone, for a square matrix: each pair above and below the
+// diagonal once, down the columns; the first pair that differs by a relative 1e-15 or more
+// decides.
 bool isSymmetric(const double* values, int16_t n) {
   const ColumnMajor a(values, n, n);
   for (int j = 2; j <= n; ++j) {
@@ -88,19 +89,10 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols) {
   MatrixStatus st;
   const int64_t size = int64_t{rows} * cols;
   for (int64_t k = 0; k < size; ++k) st.nonzeroCount += values[k] != 0.0 ? 1 : 0;
-  st.form = rows != cols ? matrix_form::Rectangular : matrix_form::Square;
-  if (st.form != matrix_form::Square) return st;
-  // Each pair above and below the diagonal once, down the columns; the first pair that differs
-  // by a relative 1e-15 or more decides.
-  const ColumnMajor a(values, rows, cols);
-  for (int j = 2; j <= cols; ++j) {
-    for (int i = 1; i < j; ++i) {
-      const double d = std::fabs(a(i, j) - a(j, i));
-      const double s = std::fabs(a(i, j)) + std::fabs(a(j, i));
-      if (s != 0.0 && d / s >= 1e-15) return st;
-    }
-  }
-  st.form = matrix_form::Symmetric;
+  if (rows != cols)
+    st.form = matrix_form::Rectangular;
+  else
+    st.form = isSymmetric(values, rows) ? matrix_form::Symmetric : matrix_form::Square;
   return st;
 }
 

@@ -56,6 +56,29 @@ void dropPass(StoreContext ctx) {
   });
 }
 
+// Moves the blocks of these slots down to the bottom of the pool, one after the other in the
+// order of their positions, with their values; positions the caller holds in `pointers` follow
+// them. Returns the last position the blocks take.
+int32_t packDown(StoreContext ctx, std::span<int16_t> slots, std::span<int32_t> pointers) {
+  MatrixDirectory& dir = ctx.store.directory;
+  std::sort(slots.begin(), slots.end(),
+            [&](int16_t a, int16_t b) { return dir.record(a).poolIndex < dir.record(b).poolIndex; });
+  int32_t top = 0;
+  for (const int16_t s : slots) {
+    DirectoryRecord& r = dir.record(s);
+    const int32_t target = top + 1;
+    if (target != r.poolIndex) {
+      std::memmove(ctx.store.pool.ptr(target), ctx.store.pool.ptr(r.poolIndex),
+                   static_cast<size_t>(r.size) * sizeof(double));
+      for (int32_t& p : pointers)
+        if (p == r.poolIndex) p = target;
+      r.poolIndex = target;
+    }
+    top += r.size;
+  }
+  return top;
+}
+
 // A pool larger than the default one first packs every block still in memory down to its
 // bottom, in their order, when the space between them is enough for the request: nothing is
 // written and nothing leaves memory, where the default pool's rule (below) writes every changed
@@ -75,21 +98,7 @@ bool packLiveBlocks(StoreContext ctx, int32_t n, int32_t& position, std::span<in
   if (held + n > st.capacity) return false;
   // The scratch slots past the stack hold no live matrix: their blocks are free.
   for (int j = st.stackDepth + 1; j <= kLastScratchSlot - kUserSlots; ++j) dir.record(kUserSlots + j).poolIndex = 0;
-  std::sort(live.begin(), live.end(),
-            [&](int16_t a, int16_t b) { return dir.record(a).poolIndex < dir.record(b).poolIndex; });
-  int32_t top = 0;
-  for (const int16_t s : live) {
-    DirectoryRecord& r = dir.record(s);
-    const int32_t target = top + 1;
-    if (target != r.poolIndex) {
-      std::memmove(ctx.store.pool.ptr(target), ctx.store.pool.ptr(r.poolIndex),
-                   static_cast<size_t>(r.size) * sizeof(double));
-      for (int32_t& p : pointers)
-        if (p == r.poolIndex) p = target;
-      r.poolIndex = target;
-    }
-    top += r.size;
-  }
+  const int32_t top = packDown(ctx, live, pointers);
   st.highWater = top;
   position = st.highWater + 1;
   st.highWater += n;
@@ -176,21 +185,7 @@ bool allocateValues(StoreContext ctx, int32_t n, int32_t& position, std::span<in
   }
 
   // Compaction: the pinned blocks move down to the bottom of the pool in their order.
-  st.highWater = 0;
-  std::sort(pinned.slots.begin(), pinned.slots.begin() + pinned.count,
-            [&](int16_t a, int16_t b) { return dir.record(a).poolIndex < dir.record(b).poolIndex; });
-  for (int k = 0; k < pinned.count; ++k) {
-    DirectoryRecord& r = dir.record(pinned.slots[static_cast<size_t>(k)]);
-    const int32_t target = st.highWater + 1;
-    if (target != r.poolIndex) {
-      std::memmove(ctx.store.pool.ptr(target), ctx.store.pool.ptr(r.poolIndex),
-                   static_cast<size_t>(r.size) * sizeof(double));
-      for (int32_t& p : pointers)
-        if (p == r.poolIndex) p = target;
-      r.poolIndex = target;
-    }
-    st.highWater += r.size;
-  }
+  st.highWater = packDown(ctx, std::span<int16_t>(pinned.slots.data(), static_cast<size_t>(pinned.count)), pointers);
   dropPass(ctx);
 
   bool ok = false;
