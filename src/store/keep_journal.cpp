@@ -21,7 +21,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::string_view kWorkingSuffix = ".work";
 constexpr std::string_view kMarkerSuffix = ".gone";
 constexpr std::string_view kKeepSuffix = ".keep";
 constexpr int kMessageSeconds = 3;
@@ -29,8 +28,7 @@ constexpr int kMessageSeconds = 3;
 std::string lastError() { return std::strerror(errno); }
 
 std::string markerFileName(const ProblemState& problem, const MatrixName& name) {
-  const std::string file = matrixFileName(problem, name);
-  return file.empty() ? file : "." + file + std::string(kMarkerSuffix);
+  return hiddenMatrixFileName(problem, name, kMarkerSuffix);
 }
 
 std::string restartFileName(const ProblemState& problem) {
@@ -226,7 +224,7 @@ KeepRecovery finishInterruptedKeep(StoreContext ctx, const std::vector<std::stri
   std::vector<MatrixName> markers;
   bool keepThere = false;
   for (const std::string& f : fileNames) {
-    if (const auto name = matrixOfHiddenFile(ctx.problem, f, kWorkingSuffix)) working.push_back(*name);
+    if (const auto name = matrixOfHiddenFile(ctx.problem, f, kWorkingFileSuffix)) working.push_back(*name);
     if (const auto name = matrixOfHiddenFile(ctx.problem, f, kMarkerSuffix)) markers.push_back(*name);
     if (!keepName.empty() && f == keepName) keepThere = true;
   }
@@ -286,7 +284,7 @@ KeepRecovery finishInterruptedKeep(StoreContext ctx, const std::vector<std::stri
 void removeUnkeptFiles(StoreContext ctx) {
   FileLayer& files = ctx.files;
   for (const std::string& f : listAllFileNames(ctx.workDir))
-    if (matrixOfHiddenFile(ctx.problem, f, kWorkingSuffix) || matrixOfHiddenFile(ctx.problem, f, kMarkerSuffix) ||
+    if (matrixOfHiddenFile(ctx.problem, f, kWorkingFileSuffix) || matrixOfHiddenFile(ctx.problem, f, kMarkerSuffix) ||
         f == keepFileName(ctx.problem))
       removeIfThere(files, ctx.workDir / f);
   KeepState& k = ctx.store.keep;

@@ -22,7 +22,6 @@ constexpr size_t kNameBytes = std::tuple_size_v<MatrixName>;
 constexpr size_t kHeaderBytes = 18;
 constexpr size_t kRunHeadBytes = 6;
 constexpr int kMessageSeconds = 3;
-constexpr std::string_view kWorkingSuffix = ".work";
 
 struct Header {
   int32_t dateStamp, timeStamp, usedTerms;
@@ -102,9 +101,13 @@ std::string matrixFileName(const ProblemState& problem, const MatrixName& name) 
 
 std::string matrixFileName(StoreContext ctx, const MatrixName& name) { return matrixFileName(ctx.problem, name); }
 
-std::string workingFileName(const ProblemState& problem, const MatrixName& name) {
+std::string hiddenMatrixFileName(const ProblemState& problem, const MatrixName& name, std::string_view suffix) {
   const std::string file = matrixFileName(problem, name);
-  return file.empty() ? file : "." + file + std::string(kWorkingSuffix);
+  return file.empty() ? file : "." + file + std::string(suffix);
+}
+
+std::string workingFileName(const ProblemState& problem, const MatrixName& name) {
+  return hiddenMatrixFileName(problem, name, kWorkingFileSuffix);
 }
 
 std::string workingFileName(StoreContext ctx, const MatrixName& name) { return workingFileName(ctx.problem, name); }

@@ -30,6 +30,10 @@ MatrixStatus matrixStatus(const double* values, int16_t rows, int16_t cols);
 // The file name of a matrix of the current problem; empty when the name cannot make one.
 std::string matrixFileName(StoreContext ctx, const MatrixName& name);
 std::string matrixFileName(const ProblemState& problem, const MatrixName& name);
+// The suffix of a user matrix's hidden working file.
+inline constexpr std::string_view kWorkingFileSuffix = ".work";
+// The hidden file "." NAME.PID `suffix` of a matrix; empty when the name makes no file.
+std::string hiddenMatrixFileName(const ProblemState& problem, const MatrixName& name, std::string_view suffix);
 // The hidden working file of a user matrix, ".NAME.PID.work"; empty when the name makes no file.
 std::string workingFileName(StoreContext ctx, const MatrixName& name);
 std::string workingFileName(const ProblemState& problem, const MatrixName& name);

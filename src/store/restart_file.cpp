@@ -48,6 +48,21 @@ std::optional<std::vector<uint8_t>> poolRecord(int32_t poolSize) {
   return rec;
 }
 
+// What a record read after the matrix records says of the pool: its size, or a record that is
+// none (damaged, or another program's).
+RestartPoolRecord poolRecordOf(RecordStatus status, const std::vector<uint8_t>& r) {
+  RestartPoolRecord p;
+  p.kind = RestartPoolRecord::Kind::Foreign;
+  if (status != RecordStatus::Ok || r.size() != kPoolRecordBytes ||
+      std::memcmp(r.data(), kPoolTag.data(), kPoolTag.size()) != 0)
+    return p;
+  const int32_t size = getLe32(&r[kPoolTag.size()]);
+  if (!isPoolSize(size)) return p;
+  p.kind = RestartPoolRecord::Kind::Size;
+  p.size = size;
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> restartRecords(StoreContext ctx) {
@@ -150,40 +165,16 @@ RestartContents readRestartFile(const std::filesystem::path& file) {
     }
     c.records.push_back(rr);
   }
-  // What follows the matrix records is not this reader's, but it must be whole records to the
-  // end of the file.
-  RecordStatus rest = RecordStatus::Ok;
-  while ((rest = in.next(r, kLongestTrailingRecord)) == RecordStatus::Ok) {
-  }
+  // The first record after them may be the pool's; the rest is not this reader's, but it must be
+  // whole records to the end of the file.
+  RecordStatus rest = in.next(r, kLongestTrailingRecord);
+  if (rest != RecordStatus::End) c.pool = poolRecordOf(rest, r);
+  while (rest == RecordStatus::Ok) rest = in.next(r, kLongestTrailingRecord);
   c.whole = rest == RecordStatus::End;
   return c;
 }
 
-RestartPoolRecord readRestartPoolRecord(StoreContext ctx) {
-  RestartPoolRecord p;
-  const std::string fileName = restartFileName(ctx);
-  RecordFileReader in;
-  if (fileName.empty() || !in.open(ctx.workDir / fileName)) return p;
-  // The records before it are readRestartFile's to judge: a file damaged there has no record here.
-  std::vector<uint8_t> r;
-  if (in.next(r, kSettingsBytes) != RecordStatus::Ok || r.size() != kSettingsBytes) return p;
-  if (in.next(r, kCountBytes) != RecordStatus::Ok || r.size() != kCountBytes) return p;
-  const int16_t n = getLe16(&r[0]);
-  if (n < 0 || n > kUserSlots) return p;
-  for (int k = 0; k < n; ++k)
-    if (in.next(r, kMatrixRecordBytes) != RecordStatus::Ok || r.size() != kMatrixRecordBytes) return p;
-  const RecordStatus status = in.next(r, kPoolRecordBytes);
-  if (status == RecordStatus::End) return p;
-  p.kind = RestartPoolRecord::Kind::Foreign;
-  if (status != RecordStatus::Ok || r.size() != kPoolRecordBytes ||
-      std::memcmp(r.data(), kPoolTag.data(), kPoolTag.size()) != 0)
-    return p;
-  const int32_t size = getLe32(&r[kPoolTag.size()]);
-  if (!isPoolSize(size)) return p;
-  p.kind = RestartPoolRecord::Kind::Size;
-  p.size = size;
-  return p;
-}
+RestartPoolRecord readRestartPoolRecord(StoreContext ctx) { return readRestartFile(ctx).pool; }
 
 bool readsAsRestartFile(const std::filesystem::path& file) {
   RecordFileReader in;

@@ -26,22 +26,6 @@ struct RestartRecord {
   DirectoryRecord record;
 };
 
-struct RestartContents {
-  bool settingsRead = false;  // the settings record was read and its values are in range
-  int16_t letterColour = 7, backgroundColour = 0, linesPerPage = 60, columnsPerPage = 132;
-  char formFeedChar = '1';
-  std::vector<RestartRecord> records;  // the matrix records that could be read whole
-  bool damaged = false;                // something in the file could not be used
-  // Every record of the file was read to its end and none was cut off or mismatched: the file
-  // was written whole.
-  bool whole = false;
-};
-
-// Reads PID.RST as far as it can be read safely, up to its last matrix record.
-RestartContents readRestartFile(StoreContext ctx);
-// Reads a file of the restart file's layout the same way.
-RestartContents readRestartFile(const std::filesystem::path& file);
-
 // The record after the last matrix record of PID.RST: 8 bytes, "POOL" and the pool size the
 // problem remembers as a little-endian 32-bit integer.
 struct RestartPoolRecord {
@@ -53,6 +37,25 @@ struct RestartPoolRecord {
   Kind kind = Kind::None;
   int32_t size = kDefaultPoolSize;
 };
+struct RestartContents {
+  bool settingsRead = false;  // the settings record was read and its values are in range
+  int16_t letterColour = 7, backgroundColour = 0, linesPerPage = 60, columnsPerPage = 132;
+  char formFeedChar = '1';
+  std::vector<RestartRecord> records;  // the matrix records that could be read whole
+  bool damaged = false;                // something in the file could not be used
+  // Every record of the file was read to its end and none was cut off or mismatched: the file
+  // was written whole.
+  bool whole = false;
+  RestartPoolRecord pool;  // the record after the matrix records
+};
+
+// Reads PID.RST as far as it can be read safely: the records up to its last matrix record, and
+// the pool record after them.
+RestartContents readRestartFile(StoreContext ctx);
+// Reads a file of the restart file's layout the same way.
+RestartContents readRestartFile(const std::filesystem::path& file);
+
+// The pool record of PID.RST alone (readRestartFile's `pool`).
 RestartPoolRecord readRestartPoolRecord(StoreContext ctx);
 
 // True when the file begins as a restart file does: its settings record, then a count of 0 to
