@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "exchange/card_reader.h"
 #include "exchange/card_writer.h"
@@ -73,8 +74,18 @@ std::string_view ExchangeFormat::name() const {
 
 std::span<const ExchangeFormat> exchangeFormats() { return kFormats; }
 
+bool fitsFormat(const ExchangeFormat& format, int32_t rows, int32_t cols) {
+  return rows <= format.maxRows && cols <= format.maxCols;
+}
+
+std::string writeRefusal(const ExchangeFormat& format, WriteResult why) {
+  if (why != WriteResult::TooLarge) return "TERMS EXCEED OUTPUT LIMITS";
+  return std::string(format.name()) + " HOLDS AT MOST " + std::to_string(format.maxRows) + " ROWS AND " +
+         std::to_string(format.maxCols) + " COLUMNS";
+}
+
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m) {
-  if (m.rows > format.maxRows || m.cols > format.maxCols) return WriteResult::TooLarge;
+  if (!fitsFormat(format, m.rows, m.cols)) return WriteResult::TooLarge;
   return format.checkBeforeWriting == nullptr ? WriteResult::Ok : format.checkBeforeWriting(m);
 }
 

@@ -60,6 +60,13 @@ std::span<const ExchangeFormat> exchangeFormats();
 
 // The format's checks: TooLarge beyond its rows or columns, then its own check; Ok when both pass.
 WriteResult checkBeforeWriting(const ExchangeFormat& format, const MatrixToWrite& m);
+// Whether a file of the format holds a matrix of this shape (the part of the check that needs no
+// values).
+bool fitsFormat(const ExchangeFormat& format, int32_t rows, int32_t cols);
+// Why the format refuses a matrix (TermsExceedLimits or TooLarge of a check or a writer), as the
+// file manager and the shell tell it: "TERMS EXCEED OUTPUT LIMITS", "LOTUS HOLDS AT MOST 2048
+// ROWS AND 256 COLUMNS".
+std::string writeRefusal(const ExchangeFormat& format, WriteResult why);
 
 // Writes the matrix into the file, open for output as the format is kept, and hands what was
 // written to the system. Failed: file.error() says why.

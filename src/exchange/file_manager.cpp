@@ -31,18 +31,11 @@ constexpr int kFileNameLength = 58;
 constexpr int kMessageWidth = 60;
 constexpr int kFailureSeconds = 3;
 
-constexpr std::string_view kTermsExceedLimits = "TERMS EXCEED OUTPUT LIMITS%";
-
 // A message of the form's row 24, cut to the width that is erased again.
 std::string fitMessage(const std::string& text) { return text.substr(0, kMessageWidth) + "%"; }
 
 // Why the format refuses a matrix before anything of it is written.
-std::string refusal(const ExchangeFormat& f, WriteResult why) {
-  if (why == WriteResult::TooLarge)
-    return fitMessage(std::string(f.name()) + " HOLDS AT MOST " + std::to_string(f.maxRows) + " ROWS AND " +
-                      std::to_string(f.maxCols) + " COLUMNS");
-  return std::string(kTermsExceedLimits);
-}
+std::string refusal(const ExchangeFormat& f, WriteResult why) { return fitMessage(writeRefusal(f, why)); }
 
 enum FieldNumber : int { InternalName = 1, ExternalName, FileName, Position, MatrixFormat, Transfer, Mode };
 enum ModeChoice : int16_t { Append = 1, Over };
@@ -238,7 +231,7 @@ class FileManagerForm {
       // Checked before the file is opened, so an existing file is never emptied for nothing; a
       // matrix larger than the format holds is not even brought into memory.
       const DirectoryRecord& r = wb_.store.directory.record(slot);
-      if (r.rows > f.maxRows || r.cols > f.maxCols) {
+      if (!fitsFormat(f, r.rows, r.cols)) {
         status(refusal(f, WriteResult::TooLarge));
         return false;
       }

@@ -146,6 +146,15 @@ constexpr size_t kOptionSummaryColumn = 16;
 constexpr size_t kFormatEndingColumn = 11;
 constexpr size_t kFormatSummaryColumn = 17;
 
+// The modes an option goes with, as "--export or --import" (or with another separator).
+std::string modesOf(const OptionEntry& option, std::string_view separator) {
+  std::string modes;
+  for (const ModeEntry& m : kModes)
+    if ((option.modes & modeBit(m.mode)) != 0)
+      modes += (modes.empty() ? "" : std::string(separator)) + std::string(m.flag);
+  return modes;
+}
+
 ProgramOptions usageError(std::string error, bool usageFollows = true) {
   ProgramOptions o;
   o.mode = ProgramMode::UsageError;
@@ -198,10 +207,7 @@ ProgramOptions parseProgramOptions(std::span<const std::string_view> args) {
   for (size_t k = 0; k < kOptions.size(); ++k) {
     const OptionEntry& option = kOptions[k];
     if (!seen[k] || option.modes == 0 || (option.modes & modeBit(o.mode)) != 0) continue;
-    std::string modes;
-    for (const ModeEntry& m : kModes)
-      if ((option.modes & modeBit(m.mode)) != 0) modes += (modes.empty() ? "" : " or ") + std::string(m.flag);
-    return usageError(std::string(option.flag) + " goes with " + modes + " only");
+    return usageError(std::string(option.flag) + " goes with " + modesOf(option, " or ") + " only");
   }
   return o;
 }
@@ -222,10 +228,7 @@ std::string usageText() {
   text += "Options (before or after the mode, once each; --NAME VALUE or --NAME=VALUE):\n";
   for (const OptionEntry& o : kOptions) {
     std::string summary(o.summary);
-    std::string modes;
-    for (const ModeEntry& m : kModes)
-      if ((o.modes & modeBit(m.mode)) != 0) modes += (modes.empty() ? "" : ", ") + std::string(m.flag);
-    if (!modes.empty()) summary += " (" + modes + ")";
+    if (const std::string modes = modesOf(o, ", "); !modes.empty()) summary += " (" + modes + ")";
     text += line("  " + std::string(o.flag) + " " + std::string(o.valueName), kOptionSummaryColumn, summary);
   }
   text += "Formats (--format F, or the ending of FILE's name):\n";

@@ -269,7 +269,7 @@ void verifySlots(Workbench& wb, StartUpNotes& notes) {
     r.pinned = 0;  // pins of a run that ended without its quit step mean nothing now
   }
   st.matrixCount = kept;
-  for (int s = static_cast<int16_t>(kept + 1); s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
+  for (int s = kept + 1; s <= kUserSlots; ++s) dir.slot(s) = MatrixSlot{};
 }
 
 // A fresh pool of `size` values; why not, when the machine has not the memory for it (after a
