@@ -359,16 +359,17 @@ int runExport(Workbench& wb, const ProgramOptions& options, std::ostream& out, s
     const DirectoryRecord& r = wb.store.directory.record(slot);
     const MatrixToWrite m{name, wb.store.pool.ptr(r.poolIndex), r.rows, r.cols, r.form};
     std::string why;
-    const auto termsExceed = [&] {
-      tell(err, "zebvora: matrix " + std::string(shortName(name)) + ": TERMS EXCEED OUTPUT LIMITS");
+    // A matrix the format cannot hold: its values beyond the fields, or more rows or columns.
+    const auto refused = [&](WriteResult result) {
+      tell(err, "zebvora: matrix " + std::string(shortName(name)) + ": " + writeRefusal(*format, result));
       return batch_status::Failed;
     };
-    if (checkBeforeWriting(*format, m) == WriteResult::TermsExceedLimits) return termsExceed();
+    if (const WriteResult fits = checkBeforeWriting(*format, m); fits != WriteResult::Ok) return refused(fits);
     const std::filesystem::path target = wb.workDir / file;
     if (!isStandardStream(file) && refusedOverwrite(target, file, err)) return batch_status::Usage;
     const WriteResult result = isStandardStream(file) ? writeExchangeStream(*format, out, m, why)
                                                       : writeExchangeFileDurably(wb.files(), *format, target, m, why);
-    if (result == WriteResult::TermsExceedLimits) return termsExceed();
+    if (result == WriteResult::TermsExceedLimits || result == WriteResult::TooLarge) return refused(result);
     if (result != WriteResult::Ok) {
       tell(err, "zebvora: " + (isStandardStream(file) ? std::string("standard output") : file) +
                     ": cannot be written: " + why);

@@ -236,6 +236,29 @@ TEST(ExchangeModes, RefusalsAndFailuresTellWhyAndChangeNothing) {
   }
 }
 
+// A matrix a format cannot hold is refused with the format's reason, and no file is written.
+TEST(ExchangeModes, AMatrixTheFormatCannotHoldIsRefusedWithItsReason) {
+  test::TestBench t;
+  test::startProblem(t);
+  test::addMatrix(t, "W", 1, 300, std::vector<double>(300, 1.0));
+  test::addMatrix(t, "H", 1, 1, {1.0e38});
+  ASSERT_TRUE(keepAndEndRun(t.wb));
+  const auto before = filesOf(t.dir);
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string err;
+  } cases[] = {
+      {{"--export", "abc", "w", "w.wks"}, "zebvora: matrix W: LOTUS HOLDS AT MOST 2048 ROWS AND 256 COLUMNS\n"},
+      {{"--export", "abc", "h", "h.dmi"}, "zebvora: matrix H: TERMS EXCEED OUTPUT LIMITS\n"},
+  };
+  for (const Case& c : cases) {
+    ShellRun run(t.dir.path(), c.args);
+    EXPECT_EQ(run.status, 1) << shown(c.args);
+    EXPECT_EQ(run.err.str(), c.err) << shown(c.args);
+    EXPECT_EQ(filesOf(t.dir), before) << shown(c.args);
+  }
+}
+
 TEST(ExchangeModes, AProblemOpenInAnotherProgramIsRefusedByEveryMode) {
   test::TestBench t;
   keepAbc(t);
