@@ -19,11 +19,6 @@ namespace {
 // Instructions run between two looks for a request to stop (alt-x typed ahead, a hang-up).
 constexpr int kInstructionsBetweenPolls = 2048;
 
-// The clock time of day in hundredths of a second.
-int32_t hundredthsOfDay(const ClockReading& c) {
-  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
-}
-
 // Whether the user asked a running program to stop: an alt-x typed ahead (the other keys stay
 // queued for the STEP and PAUSE waits). A pending hang-up or stop signal raises ConsoleClosed
 // here, so that a program that never waits for a key still takes the keep path.

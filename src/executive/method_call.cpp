@@ -31,10 +31,6 @@ bool isSolver(int16_t method) { return method >= method_number::Solve && method 
 // What call() ends with when the user stopped the method: no message, the Analysis ends.
 constexpr int kStoppedByTheUser = -1;
 
-int32_t hundredthsOfDay(const ClockReading& c) {
-  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
-}
-
 // Whether the user asks a running method to stop: an alt-x typed ahead or during it (the other
 // keys stay queued). A pending hang-up or stop signal raises ConsoleClosed from here, through the
 // kernel, which holds nothing that needs unwinding; the operands are on their files by then.

@@ -73,10 +73,7 @@ class ProgressLine {
   static constexpr int32_t kHundredthsBeforeShown = 50;
   static constexpr int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 
-  int32_t now() {
-    const ClockReading c = s_.getDateTime();
-    return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
-  }
+  int32_t now() { return hundredthsOfDay(s_.getDateTime()); }
 
   Screen& s_;
   const MatrixName& name_;

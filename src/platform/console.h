@@ -45,6 +45,11 @@ struct ClockReading {
   int hundredths = 0;
 };
 
+// The time of day of a reading in hundredths of a second, for measuring short spans.
+inline int32_t hundredthsOfDay(const ClockReading& c) {
+  return ((c.hour * 60 + c.minute) * 60 + c.second) * 100 + c.hundredths;
+}
+
 // Video modes: 3 is 80-column colour text, 7 monochrome text.
 inline constexpr int kColourTextMode = 3;
 inline constexpr int kMonoTextMode = 7;
