@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/byte_stream.h"
+#include "exchange/matrix_sink.h"
+#include "exchange/read_matrix.h"
 #include "exchange/reader_error.h"
 #include "platform/memory_console.h"
 #include "store/matrix_directory.h"
@@ -97,6 +100,34 @@ inline void checkStore(Bench& b, ReaderError last, int16_t countBefore) {
   for (int32_t p = checkedUpTo + 1; p <= st.pool.size(); ++p)
     if (!owned[static_cast<size_t>(p)]) b.wb.store.pool.all()[static_cast<size_t>(p - 1)] = kMarker;
   for (int16_t s = count + 1; s <= kUserSlots; ++s) check(st.directory.record(s) == DirectoryRecord{});
+}
+
+// The reader of a format of one matrix per file over the input, twice on the same open file, each
+// reading from the file's start as the file manager reads such files: no input may crash it,
+// break the directory or store a value outside the new matrix; both readings end alike, and a
+// matrix read names no place of an error.
+inline void readWholeFileTwice(const uint8_t* data, size_t size, const char* fileName,
+                               ReaderError (*read)(ByteSource&, ReadRequest&, MatrixSink&)) {
+  writeFile(fileName, data, size);
+  Bench b;
+  ByteStream in;
+  check(in.openForReading(workDirectory() / fileName));
+  const char* names[2] = {"FIRST", "SECOND"};
+  ReaderError first = ReaderError::None;
+  for (int k = 0; k < 2; ++k) {
+    const int16_t before = b.wb.store.state.matrixCount;
+    ReadRequest request{.internalName = makeName(names[k])};
+    ReaderError e = ReaderError::None;
+    check(in.rewind());
+    {
+      ReadMatrix into(b.wb);
+      e = read(in, request, into);
+    }
+    checkStore(b, e, before);
+    if (e == ReaderError::None) check(request.where.empty());
+    if (k == 0) first = e;
+    check(e == first);
+  }
 }
 
 }  // namespace zv::fuzz

@@ -2,29 +2,7 @@
 # The binary run from a shell without a terminal: zebvora --run PID with its output, errors and
 # exit statuses, the problem kept for the next run, the lock against a second program, and the
 # informational options.
-set -euo pipefail
-
-BIN=$(readlink -f "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run ARGS...: the program with no terminal anywhere; sets $status, out.txt and err.txt.
-run() {
-  status=0
-  "$BIN" "$@" </dev/null >out.txt 2>err.txt || status=$?
-}
-
-expect() {  # expect STATUS OUT ERR
-  [ "$status" = "$1" ] || fail "exit status $status, expected $1 (stderr: $(cat err.txt))"
-  [ "$(cat out.txt)" = "$2" ] || fail "standard output: '$(cat out.txt)', expected '$2'"
-  [ "$(cat err.txt)" = "$3" ] || fail "standard error: '$(cat err.txt)', expected '$3'"
-}
+. "$(dirname "$0")/shell_lib.sh"
 
 printf 'X = 2\nDEFINE Q, 1, 2\nQ = Q + X\nPRINT X\nDISPLAY Q\n' >ABC.CMD
 run --run abc

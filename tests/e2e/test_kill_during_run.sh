@@ -3,18 +3,8 @@
 # with SIGKILL at random moments, its keep at the end included. The next start-up finds every
 # matrix file and ABC.RST as a keep left them: the problem as it was before the run, or as the
 # run kept it, never a mix, and no working file of the run left behind.
-set -euo pipefail
-
 [ -x /usr/bin/python3 ] || exit 77
-BIN=$(readlink -f "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/shell_lib.sh"
 
 # The problem on disk as text: each record of ABC.RST and each matrix file's shape and values,
 # the stamps left out (two runs never share them), and whether every record agrees with the

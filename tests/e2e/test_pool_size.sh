@@ -2,23 +2,7 @@
 # The pool's size from the command line: a problem made with a large pool remembers it and the
 # next run without --pool computes with it; a problem of the default size keeps the plain restart
 # file; sizes the pool cannot have are refused before anything of the problem is touched.
-set -euo pipefail
-
-BIN=$(readlink -f "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run ARGS...: the program with no terminal anywhere; sets $status, out.txt and err.txt.
-run() {
-  status=0
-  "$BIN" "$@" </dev/null >out.txt 2>err.txt || status=$?
-}
+. "$(dirname "$0")/shell_lib.sh"
 
 # The last record of a restart file as hex bytes.
 last_record() { tail -c 16 "$1" | od -An -tx1 | tr -s ' \n' ' '; }

@@ -3,17 +3,7 @@
 # and partitions on two 20 x 20 matrices, run with the default pool (every statement evicts) and
 # with pools a little larger, where the matrices in memory are packed over the space given up
 # instead of being written out, and with one that holds everything.
-set -euo pipefail
-
-BIN=$(readlink -f "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/shell_lib.sh"
 
 # A 20 x 20 CSV of values that are not round: entry (i, j) is sin(seed * i + j).
 matrix() {

@@ -2,29 +2,7 @@
 # The binary moving matrices from a shell without a terminal: --export, --import, --list and
 # --picture with their outputs and exit statuses, the refusal to replace a file of a problem, the
 # lock against a second program while a mode holds the problem.
-set -euo pipefail
-
-BIN=$(readlink -f "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run ARGS...: the program with no terminal anywhere; sets $status, out.txt and err.txt.
-run() {
-  status=0
-  "$BIN" "$@" </dev/null >out.txt 2>err.txt || status=$?
-}
-
-expect() {  # expect STATUS OUT ERR
-  [ "$status" = "$1" ] || fail "exit status $status, expected $1 (stderr: $(cat err.txt))"
-  [ "$(cat out.txt)" = "$2" ] || fail "standard output: '$(cat out.txt)', expected '$2'"
-  [ "$(cat err.txt)" = "$3" ] || fail "standard error: '$(cat err.txt)', expected '$3'"
-}
+. "$(dirname "$0")/shell_lib.sh"
 
 printf 'DEFINE K, 2, 3\nK = K + 1.5\nDEFINE B, 100, 100\nB = B + 0.25\n' >ABC.CMD
 run --run ABC --pool 50000
